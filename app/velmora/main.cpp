@@ -1,0 +1,110 @@
+// velmora: plays Velmora Hotel. `velmora --headless` runs the same game without a window, driven by
+// one command a line (see the README).
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/game.hpp"
+#include "engine/automation/driver.hpp"
+#include "engine/log/log.hpp"
+
+namespace {
+
+struct CommandLine {
+    bool headless = false;
+    std::string script = "-";
+    std::string dataDir;
+    std::string contentDir;
+    std::string command;  // a sub-command such as validate-content
+    bool help = false;
+};
+
+const char* kUsage =
+    "usage: velmora [--headless [--script FILE|-]] [--data-dir DIR] [--content-dir DIR]\n"
+    "  --headless        run without a window, reading driver commands (one a line)\n"
+    "  --script FILE     read the commands from FILE instead of standard input\n"
+    "  --data-dir DIR    keep the save and settings in DIR (also VELMORA_DATA_DIR)\n"
+    "  --content-dir DIR read the shipped documents from DIR (also VELMORA_CONTENT_DIR)\n";
+
+bool Parse(int argc, char** argv, CommandLine& out) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= args.size()) {
+                std::cerr << "velmora: " << a << " needs a value\n";
+                return false;
+            }
+            target = args[++i];
+            return true;
+        };
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--script") {
+            if (!value(out.script)) {
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) {
+                return false;
+            }
+        } else if (a == "--content-dir") {
+            if (!value(out.contentDir)) {
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (!a.empty() && a[0] != '-' && out.command.empty()) {
+            out.command = a;
+        } else {
+            std::cerr << "velmora: unknown option " << a << "\n" << kUsage;
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunHeadless(const CommandLine& cl) {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.dataDir = cl.dataDir;
+    options.contentDir = cl.contentDir;
+    velmora::Game game(options);
+    engine::Log::SetFile(game.engine().paths().persistentDataPath / "velmora.log");
+    game.Boot();
+    engine::Driver driver(game.engine());
+    game.RegisterDriverCommands(driver);
+    if (cl.script == "-") {
+        driver.Run(std::cin, std::cout);
+    } else {
+        std::ifstream in(cl.script);
+        if (!in) {
+            std::cerr << "velmora: cannot read script " << cl.script << "\n";
+            return 2;
+        }
+        driver.Run(in, std::cout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    if (!Parse(argc, argv, cl)) {
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!cl.command.empty()) {
+        std::cerr << "velmora: unknown command " << cl.command << "\n" << kUsage;
+        return 2;
+    }
+    if (!cl.headless) {
+        std::cerr << "velmora: the window is not built yet; running the headless game (type help)\n";
+    }
+    return RunHeadless(cl);
+}

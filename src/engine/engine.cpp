@@ -1,0 +1,270 @@
+#include "engine/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/log/log.hpp"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<TimeSource> MakeSource(const EngineOptions& options) {
+    if (options.timeSource) {
+        return options.timeSource;
+    }
+    if (options.headless) {
+        return std::make_shared<ManualTimeSource>();
+    }
+    return std::make_shared<SystemTimeSource>();
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      timeSource_(MakeSource(options_)),
+      time_(*timeSource_),
+      paths_(Paths::Resolve(options_.appName, options_.dataDir, options_.contentDir)),
+      assets_(paths_.contentPath),
+      routines_(time_) {
+    paths_.CreateFolders();
+    settings_ = std::make_unique<Settings>(paths_.persistentDataPath / "settings.json");
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    // Objects first (their OnDestroy may still use systems and settings), then routines, then
+    // the systems in reverse order of creation.
+    scenes_->TearDownAll();
+    routines_.StopAll();
+    hooks_.clear();
+    systemIndex_.clear();
+    while (!systems_.empty()) {
+        systems_.pop_back();
+    }
+    scenes_.reset();
+    settings_->Flush();
+}
+
+bool Engine::RegisterSingleton(std::type_index type, Component& instance) {
+    auto it = singletons_.find(type);
+    if (it != singletons_.end() && it->second && it->second.get() != &instance) {
+        return false;
+    }
+    singletons_[type] = Ref<Component>(instance);
+    return true;
+}
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    int id = nextHook_++;
+    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    if (phase == FramePhase::Render && options_.headless) {
+        return;
+    }
+    // Copy: a hook may add or remove hooks.
+    std::vector<std::pair<int, std::function<void()>>> run;
+    for (const auto& h : hooks_) {
+        if (h.phase == phase) {
+            run.emplace_back(h.id, h.fn);
+        }
+    }
+    for (auto& [id, fn] : run) {
+        bool stillThere = std::any_of(hooks_.begin(), hooks_.end(), [id = id](const Hook& h) { return h.id == id; });
+        if (stillThere) {
+            fn();
+        }
+    }
+}
+
+void Engine::Post(std::function<void()> task) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(task));
+}
+
+void Engine::RunPosted() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(postMutex_);
+        tasks.swap(posted_);
+    }
+    for (auto& t : tasks) {
+        t();
+    }
+}
+
+void Engine::CollectActive(std::vector<Ref<Component>>& out) {
+    out.clear();
+    std::vector<GameObject*> stack;
+    auto pushScene = [&](Scene& scene) {
+        for (size_t i = scene.rootCount(); i-- > 0;) {
+            stack.push_back(&scene.root(i));
+        }
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeSelf() || o->tornDown_) {
+                continue;
+            }
+            for (const auto& c : o->components()) {
+                if (c->enabled() && !c->destroyed_) {
+                    out.emplace_back(c.get());
+                }
+            }
+            for (size_t i = o->childCount(); i-- > 0;) {
+                stack.push_back(&o->child(i));
+            }
+        }
+    };
+    pushScene(scenes_->persistentScene());
+    for (auto& s : scenes_->Scenes()) {
+        if (Scene* scene = s.get()) {
+            pushScene(*scene);
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    CollectActive(scratch_);
+    std::vector<Ref<Component>> active = std::move(scratch_);
+    for (auto& ref : active) {
+        Component* c = ref.get();
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    for (auto& ref : active) {
+        Component* c = ref.get();
+        if (c && c->started_ && c->isActiveAndEnabled()) {
+            c->Update();
+        }
+    }
+    scratch_ = std::move(active);
+}
+
+void Engine::RunLateUpdates() {
+    CollectActive(scratch_);
+    std::vector<Ref<Component>> active = std::move(scratch_);
+    for (auto& ref : active) {
+        Component* c = ref.get();
+        if (c && c->started_ && c->isActiveAndEnabled()) {
+            c->LateUpdate();
+        }
+    }
+    scratch_ = std::move(active);
+}
+
+void Engine::Frame() {
+    time_.BeginFrame();
+    RunPosted();
+    RunHooks(FramePhase::BeginFrame);
+    RunUpdates();
+    RunHooks(FramePhase::AfterUpdate);
+    routines_.RunFramePhase();
+    RunHooks(FramePhase::AfterRoutines);
+    RunLateUpdates();
+    RunHooks(FramePhase::AfterLateUpdate);
+    routines_.RunEndOfFramePhase();
+    RunHooks(FramePhase::EndOfFrame);
+    ProcessDestroyQueue();
+    settings_->Flush();
+    RunHooks(FramePhase::Render);
+}
+
+Micros Engine::FrameMicros(std::int64_t frameIndex) {
+    // Frame k ends at k/60 s exactly (rounded to the microsecond), so 60 frames are one second.
+    return (frameIndex + 1) * kMicrosPerSecond / 60 - frameIndex * kMicrosPerSecond / 60;
+}
+
+void Engine::StepFrames(int count) {
+    ManualTimeSource* clock = manualClock();
+    if (!clock) {
+        throw std::logic_error("StepFrames needs the manual clock");
+    }
+    for (int i = 0; i < count; ++i) {
+        clock->Advance(FrameMicros(manualFrames_++));
+        Frame();
+    }
+}
+
+void Engine::StepSeconds(double seconds) {
+    StepFrames(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9)));
+}
+
+bool Engine::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        StepFrames(1);
+    }
+    return condition();
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyRequested_) {
+        return;
+    }
+    object->destroyRequested_ = true;
+    destroyObjects_.emplace_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyRequested_) {
+        return;
+    }
+    component->destroyRequested_ = true;
+    destroyComponents_.emplace_back(component);
+}
+
+void Engine::ProcessDestroyQueue() {
+    // OnDestroy may ask for more destruction: repeat until nothing is pending.
+    for (int round = 0; round < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty());
+         ++round) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& ref : components) {
+            Component* c = ref.get();
+            if (!c) {
+                continue;
+            }
+            GameObject& owner = c->gameObject();
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            routines_.StopOwnedBy(c, false);
+            if (c->awoken_) {
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+            c->ExpireRefs();
+            owner.RemoveDestroyedComponents();
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objects) {
+            GameObject* o = ref.get();
+            if (!o) {
+                continue;  // went with an ancestor
+            }
+            o->TearDown();
+            if (GameObject* parent = o->parent()) {
+                parent->DetachChild(*o).reset();
+            } else {
+                o->scene().DetachRoot(*o).reset();
+            }
+        }
+    }
+}
+
+}  // namespace engine

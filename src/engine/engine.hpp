@@ -1,0 +1,189 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/text_assets.hpp"
+#include "engine/routine/routine_scheduler.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/settings/settings.hpp"
+#include "engine/storage/paths.hpp"
+#include "engine/time/time.hpp"
+#include "engine/time/time_source.hpp"
+
+namespace engine {
+
+struct EngineOptions {
+    std::string appName = "velmora";
+    std::filesystem::path dataDir;     // empty: resolved as Paths says
+    std::filesystem::path contentDir;  // empty: resolved as Paths says
+    bool headless = true;              // no render phase
+    // The clock. Null: a ManualTimeSource when headless, the system clock otherwise.
+    std::shared_ptr<TimeSource> timeSource;
+};
+
+// Points in the frame where engine systems (input, tweens, scene loading, rendering) hook in.
+enum class FramePhase {
+    BeginFrame,       // after posted tasks, before Update: input
+    AfterUpdate,      // after every Update
+    AfterRoutines,    // after the routine phase: tweens
+    AfterLateUpdate,  // after every LateUpdate
+    EndOfFrame,       // after end-of-frame routines, before deferred destruction
+    Render,           // last; skipped when headless
+};
+
+// Base of engine-wide systems created on demand (tween engine, input router, audio, ...). Each is
+// constructed from the Engine and lives until the engine shuts down.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+};
+
+// The running game's context: clock, scheduler, scenes, settings, folders, content, singletons and
+// systems. Nothing here is process-wide, so every test starts from a fresh engine.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+    SceneManager& scenes() { return *scenes_; }
+    Settings& settings() { return *settings_; }
+    const Paths& paths() const { return paths_; }
+    const TextAssets& assets() const { return assets_; }
+    bool headless() const { return options_.headless; }
+    TimeSource& timeSource() { return *timeSource_; }
+    // The manual clock, or null when the engine runs on the system clock.
+    ManualTimeSource* manualClock() { return dynamic_cast<ManualTimeSource*>(timeSource_.get()); }
+
+    // Runs one frame with whatever time the clock says has passed.
+    void Frame();
+    // Manual clock only: runs `count` frames at 60 frames per second of real time.
+    void StepFrames(int count);
+    // Manual clock only: runs frames at 60 per second until `seconds` of real time have passed.
+    void StepSeconds(double seconds);
+    // Manual clock only: steps frames until `condition` holds, at most `maxFrames`; returns whether
+    // it held.
+    bool StepUntil(const std::function<bool()>& condition, int maxFrames);
+
+    // Deferred destruction at the end of the frame.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject& object) { scenes_->DontDestroyOnLoad(object); }
+
+    // Per-type singletons: the first live instance registered wins.
+    template <class T>
+    T* GetSingleton() const {
+        auto it = singletons_.find(std::type_index(typeid(T)));
+        return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    bool RegisterSingleton(std::type_index type, Component& instance);
+
+    template <class T>
+    T& system() {
+        if (T* found = FindSystem<T>()) {
+            return *found;
+        }
+        return InstallSystem<T>(std::make_unique<T>(*this));
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // Installs (or replaces) a system; used to inject a backend before it is first asked for.
+    template <class T>
+    T& InstallSystem(std::unique_ptr<T> instance) {
+        T& ref = *instance;
+        systemIndex_[std::type_index(typeid(T))] = &ref;
+        systems_.push_back(std::move(instance));
+        return ref;
+    }
+
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(int id);
+
+    // Thread-safe: runs `task` on the main thread at the start of the next frame.
+    void Post(std::function<void()> task);
+
+    // Frames at 60 per second, in microseconds of the manual clock.
+    static Micros FrameMicros(std::int64_t frameIndex);
+
+private:
+    void RunHooks(FramePhase phase);
+    void RunPosted();
+    void RunUpdates();
+    void RunLateUpdates();
+    void ProcessDestroyQueue();
+    void CollectActive(std::vector<Ref<Component>>& out);
+
+    EngineOptions options_;
+    std::shared_ptr<TimeSource> timeSource_;
+    Time time_;
+    Paths paths_;
+    TextAssets assets_;
+    std::unique_ptr<Settings> settings_;
+    RoutineScheduler routines_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unordered_map<std::type_index, Ref<Component>> singletons_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHook_ = 1;
+
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Ref<Component>> scratch_;
+    std::int64_t manualFrames_ = 0;
+};
+
+// Base of per-type singleton components. The first instance to wake registers; later instances
+// destroy their own object. OnRegistered is the registration hook where a controller loads its data.
+template <class T>
+class Singleton : public Component {
+public:
+    static T* Instance(const Engine& engine) { return engine.GetSingleton<T>(); }
+    bool isRegistered() const { return registered_; }
+
+protected:
+    void Awake() override {
+        if (!engine().RegisterSingleton(std::type_index(typeid(T)), *this)) {
+            engine().Destroy(&gameObject());
+            return;
+        }
+        registered_ = true;
+        if (persistent_) {
+            engine().DontDestroyOnLoad(gameObject());
+        }
+        OnRegistered();
+    }
+    virtual void OnRegistered() {}
+    // Set in the constructor of singletons that live across scene loads.
+    bool persistent_ = false;
+
+private:
+    bool registered_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+class Engine;
+
+// A loaded scene: owns its root objects.
+class Scene : public Object {
+public:
+    Scene(Engine& engine, std::string name, int handle);
+    ~Scene() override;
+
+    const std::string& name() const { return name_; }
+    int handle() const { return handle_; }
+    Engine& engine() const { return engine_; }
+    bool isLoaded() const { return loaded_; }
+
+    GameObject& CreateRoot(std::string name, bool active = true);
+    size_t rootCount() const { return roots_.size(); }
+    GameObject& root(size_t index) const { return *roots_.at(index); }
+    std::vector<Ref<GameObject>> Roots() const;
+    // Finds an object of this scene by name or path (roots first, then depth first).
+    GameObject* Find(std::string_view nameOrPath) const;
+
+private:
+    friend class GameObject;
+    friend class SceneManager;
+    friend class Engine;
+
+    std::unique_ptr<GameObject> DetachRoot(GameObject& object);
+    void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
+    void TearDownAll();
+
+    Engine& engine_;
+    std::string name_;
+    int handle_;
+    bool loaded_ = true;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+// The set of loaded scenes. One scene, kept for the whole run, holds the persistent objects.
+class SceneManager {
+public:
+    static constexpr std::string_view kPersistentSceneName = "DontDestroyOnLoad";
+
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    // Creates an empty loaded scene (the scene builders fill it).
+    Scene& CreateScene(std::string name);
+    // Tears down and removes a scene at once. Not for use from a routine of that scene's objects:
+    // the engine's unload paths defer it to the end of the frame.
+    void UnloadImmediate(Scene& scene);
+    Scene* GetScene(std::string_view name) const;
+    std::vector<Ref<Scene>> Scenes() const;
+    size_t sceneCount() const { return scenes_.size(); }
+
+    Scene* activeScene() const { return active_.get(); }
+    void SetActiveScene(Scene& scene) { active_ = Ref<Scene>(scene); }
+    Scene& persistentScene() const { return *persistent_; }
+
+    // Moves a root object into the persistent scene so that it survives scene unloads.
+    void DontDestroyOnLoad(GameObject& object);
+    // Finds an object by name or path in every loaded scene (the active one first).
+    GameObject* Find(std::string_view nameOrPath) const;
+    void TearDownAll();
+
+private:
+    Engine& engine_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Ref<Scene> active_;
+    int nextHandle_ = 1;
+};
+
+}  // namespace engine
