@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!cl.headless) {
-        std::cerr << "velmora: the window is not built yet; running the headless game (type help)\n";
+        std::cerr
+            << "velmora: the window is not built yet; running the headless game (type help)\n";
     }
     return RunHeadless(cl);
 }

@@ -78,7 +78,8 @@ void Engine::RunHooks(FramePhase phase) {
         }
     }
     for (auto& [id, fn] : run) {
-        bool stillThere = std::any_of(hooks_.begin(), hooks_.end(), [id = id](const Hook& h) { return h.id == id; });
+        bool stillThere = std::any_of(hooks_.begin(), hooks_.end(),
+                                      [id = id](const Hook& h) { return h.id == id; });
         if (stillThere) {
             fn();
         }

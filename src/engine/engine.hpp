@@ -159,7 +159,8 @@ private:
 };
 
 // Base of per-type singleton components. The first instance to wake registers; later instances
-// destroy their own object. OnRegistered is the registration hook where a controller loads its data.
+// destroy their own object. OnRegistered is the registration hook where a controller loads its
+// data.
 template <class T>
 class Singleton : public Component {
 public:

@@ -29,7 +29,9 @@ engine::EngineOptions TestOptions(const std::filesystem::path& dataDir) {
 
 EngineTest::EngineTest() : engine_(std::make_unique<engine::Engine>(TestOptions(dir_.path()))) {}
 
-EngineTest::~EngineTest() { engine_.reset(); }
+EngineTest::~EngineTest() {
+    engine_.reset();
+}
 
 engine::Scene& EngineTest::scene() {
     if (!scene_) {
@@ -39,8 +41,8 @@ engine::Scene& EngineTest::scene() {
 }
 
 void EngineTest::StepUntil(const std::function<bool()>& condition, int maxFrames) {
-    ASSERT_TRUE(engine_->StepUntil(condition, maxFrames)) << "condition not met in " << maxFrames
-                                                          << " frames";
+    ASSERT_TRUE(engine_->StepUntil(condition, maxFrames))
+        << "condition not met in " << maxFrames << " frames";
 }
 
 }  // namespace velmora::testing

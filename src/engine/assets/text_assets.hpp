@@ -9,7 +9,8 @@ namespace engine {
 
 struct TextAsset {
     std::string name;  // file name without extension
-    std::string path;  // path relative to the content folder, without extension ("HotelsData/hotel_1")
+    std::string
+        path;  // path relative to the content folder, without extension ("HotelsData/hotel_1")
     std::string text;
 };
 

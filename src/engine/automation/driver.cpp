@@ -62,9 +62,8 @@ Driver::Driver(Engine& engine) : engine_(engine) {
         engine_.StepFrames(static_cast<int>(n));
         return TimeAnswer(engine_);
     });
-    Register("time", "time: the engine clock", [this](const std::vector<std::string>&) {
-        return TimeAnswer(engine_);
-    });
+    Register("time", "time: the engine clock",
+             [this](const std::vector<std::string>&) { return TimeAnswer(engine_); });
     Register("quit", "quit: ends the session", [this](const std::vector<std::string>&) {
         quit_ = true;
         return std::string();
@@ -120,7 +119,9 @@ std::vector<std::string> Driver::Split(const std::string& line) {
     return words;
 }
 
-std::string Driver::Quote(const std::string& text) { return nlohmann::json(text).dump(); }
+std::string Driver::Quote(const std::string& text) {
+    return nlohmann::json(text).dump();
+}
 
 std::string Driver::Execute(const std::string& line) {
     nlohmann::ordered_json answer;

@@ -99,7 +99,9 @@ ScopedLogCapture::ScopedLogCapture(LogLevel minimum) : minimum_(minimum) {
     });
 }
 
-ScopedLogCapture::~ScopedLogCapture() { Log::RemoveSink(id_); }
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::RemoveSink(id_);
+}
 
 bool ScopedLogCapture::Contains(std::string_view fragment) const {
     for (const auto& line : lines_) {

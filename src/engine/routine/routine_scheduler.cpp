@@ -42,7 +42,9 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     h.promise().wait = std::move(w);
 }
 
-WaitAwaiter NextFrame() { return {RoutineWait{WaitKind::NextFrame, 0, 0, 0, {}}}; }
+WaitAwaiter NextFrame() {
+    return {RoutineWait{WaitKind::NextFrame, 0, 0, 0, {}}};
+}
 WaitAwaiter Seconds(double seconds) {
     return {RoutineWait{WaitKind::GameTime, SecondsToMicros(seconds), 0, 0, {}}};
 }
@@ -55,12 +57,18 @@ WaitAwaiter Until(std::function<bool()> condition) {
 WaitAwaiter While(std::function<bool()> condition) {
     return Until([c = std::move(condition)] { return !c(); });
 }
-WaitAwaiter EndOfFrame() { return {RoutineWait{WaitKind::EndOfFrame, 0, 0, 0, {}}}; }
-WaitAwaiter Finished(RoutineId id) { return {RoutineWait{WaitKind::Child, 0, 0, id, {}}}; }
+WaitAwaiter EndOfFrame() {
+    return {RoutineWait{WaitKind::EndOfFrame, 0, 0, 0, {}}};
+}
+WaitAwaiter Finished(RoutineId id) {
+    return {RoutineWait{WaitKind::Child, 0, 0, id, {}}};
+}
 
 }  // namespace wait
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineId RoutineScheduler::Start(Routine routine, Component* owner, bool async) {
     if (!routine.valid()) {
@@ -123,8 +131,8 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 }
 
 size_t RoutineScheduler::Count() const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const auto& e) { return !e->finished; }));
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
@@ -246,7 +254,8 @@ void RoutineScheduler::Kill(Entry& e) {
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; });
+    std::erase_if(entries_,
+                  [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; });
 }
 
 void RoutineScheduler::RunFramePhase() {

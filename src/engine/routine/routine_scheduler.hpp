@@ -63,7 +63,8 @@ private:
     void Resume(Entry& e);
     void Kill(Entry& e);
     void Compact();
-    RoutineId Launch(Routine routine, Component* owner, bool hasOwner, bool async, RoutineId parent);
+    RoutineId Launch(Routine routine, Component* owner, bool hasOwner, bool async,
+                     RoutineId parent);
 
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;

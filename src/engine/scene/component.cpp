@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
-Time& Component::time() const { return engine().time(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
+Time& Component::time() const {
+    return engine().time();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_->activeInHierarchy();
@@ -44,8 +50,12 @@ RoutineId Component::StartAsyncRoutine(Routine routine) {
     return engine().routines().Start(std::move(routine), this, true);
 }
 
-void Component::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    engine().routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { engine().routines().StopOwnedBy(this, false); }
+void Component::StopAllRoutines() {
+    engine().routines().StopOwnedBy(this, false);
+}
 
 }  // namespace engine

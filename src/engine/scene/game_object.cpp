@@ -17,7 +17,9 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-Engine& GameObject::engine() const { return scene_->engine(); }
+Engine& GameObject::engine() const {
+    return scene_->engine();
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_) {
@@ -60,7 +62,8 @@ void GameObject::PropagateActivation(bool nowActive) {
     }
     for (auto& childRef : Children()) {
         GameObject* child = childRef.get();
-        if (child && child->activeSelf_ && child->parent_ == this && activeInHierarchy() == nowActive) {
+        if (child && child->activeSelf_ && child->parent_ == this &&
+            activeInHierarchy() == nowActive) {
             child->PropagateActivation(nowActive);
         }
     }
@@ -172,7 +175,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     }
     Vec3 world = transform_.position();
     bool was = activeInHierarchy();
-    std::unique_ptr<GameObject> self = parent_ ? parent_->DetachChild(*this) : scene_->DetachRoot(*this);
+    std::unique_ptr<GameObject> self =
+        parent_ ? parent_->DetachChild(*this) : scene_->DetachRoot(*this);
     if (!self) {
         throw std::logic_error("SetParent: '" + name_ + "' is not in the tree");
     }

@@ -25,7 +25,8 @@ private:
 };
 
 // A non-owning reference that reads empty once its object is destroyed. Use it wherever an object
-// may outlive what it points to; dereferencing an empty Ref throws instead of touching freed memory.
+// may outlive what it points to; dereferencing an empty Ref throws instead of touching freed
+// memory.
 template <class T>
 class Ref {
 public:

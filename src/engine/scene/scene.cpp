@@ -9,7 +9,9 @@ namespace engine {
 Scene::Scene(Engine& engine, std::string name, int handle)
     : engine_(engine), name_(std::move(name)), handle_(handle) {}
 
-Scene::~Scene() { TearDownAll(); }
+Scene::~Scene() {
+    TearDownAll();
+}
 
 GameObject& Scene::CreateRoot(std::string name, bool active) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -30,7 +32,8 @@ std::vector<Ref<GameObject>> Scene::Roots() const {
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
-    std::string_view head = slash == std::string_view::npos ? nameOrPath : nameOrPath.substr(0, slash);
+    std::string_view head =
+        slash == std::string_view::npos ? nameOrPath : nameOrPath.substr(0, slash);
     for (const auto& r : roots_) {
         if (r->name() == head && !r->tornDown_) {
             if (slash == std::string_view::npos) {
@@ -92,7 +95,9 @@ SceneManager::SceneManager(Engine& engine)
     : engine_(engine),
       persistent_(std::make_unique<Scene>(engine, std::string(kPersistentSceneName), 0)) {}
 
-SceneManager::~SceneManager() { TearDownAll(); }
+SceneManager::~SceneManager() {
+    TearDownAll();
+}
 
 void SceneManager::TearDownAll() {
     while (!scenes_.empty()) {

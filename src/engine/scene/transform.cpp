@@ -34,7 +34,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
         p = parent->transform().InverseTransformPoint(world);
     }
     p = Rotate(p - localPosition_, -localYaw_);
-    return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0,
+    return {localScale_.x != 0 ? p.x / localScale_.x : 0,
+            localScale_.y != 0 ? p.y / localScale_.y : 0,
             localScale_.z != 0 ? p.z / localScale_.z : 0};
 }
 

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Settings::Settings(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
-Settings::~Settings() { Flush(); }
+Settings::~Settings() {
+    Flush();
+}
 
 void Settings::Load() {
     auto text = ReadFile(file_);
@@ -103,7 +107,9 @@ void Settings::SetString(const std::string& key, const std::string& value) {
     dirty_ = true;
 }
 
-bool Settings::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Settings::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void Settings::DeleteKey(const std::string& key) {
     if (values_.erase(key) != 0) {

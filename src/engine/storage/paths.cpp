@@ -26,7 +26,8 @@ std::filesystem::path Home() {
 Paths Paths::Resolve(const std::string& appName, const std::filesystem::path& dataDirOverride,
                      const std::filesystem::path& contentOverride) {
     Paths p;
-    std::filesystem::path data = dataDirOverride.empty() ? Env("VELMORA_DATA_DIR") : dataDirOverride;
+    std::filesystem::path data =
+        dataDirOverride.empty() ? Env("VELMORA_DATA_DIR") : dataDirOverride;
     if (!data.empty()) {
         p.persistentDataPath = data;
         p.temporaryCachePath = data / "cache";
@@ -46,7 +47,8 @@ void Paths::CreateFolders() const {
     std::error_code ec;
     std::filesystem::create_directories(persistentDataPath, ec);
     if (ec) {
-        Log::Error("cannot create the data folder ", persistentDataPath.string(), ": ", ec.message());
+        Log::Error("cannot create the data folder ", persistentDataPath.string(), ": ",
+                   ec.message());
     }
     std::filesystem::create_directories(temporaryCachePath, ec);
 }

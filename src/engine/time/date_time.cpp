@@ -173,7 +173,9 @@ int DateTime::DayOfYear() const {
     std::int64_t days = FloorDiv(micros_, kMicrosPerDay);
     return static_cast<int>(days - DaysFromCivil(Year(), 1, 1) + 1);
 }
-DateTime DateTime::Date() const { return DateTime(FloorDiv(micros_, kMicrosPerDay) * kMicrosPerDay); }
+DateTime DateTime::Date() const {
+    return DateTime(FloorDiv(micros_, kMicrosPerDay) * kMicrosPerDay);
+}
 
 std::string DateTime::ToIso8601() const {
     char buffer[40];

@@ -13,7 +13,9 @@ constexpr Micros kMicrosPerSecond = 1'000'000;
 inline constexpr Micros SecondsToMicros(double seconds) {
     return static_cast<Micros>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
 }
-inline constexpr double MicrosToSeconds(Micros micros) { return static_cast<double>(micros) / 1e6; }
+inline constexpr double MicrosToSeconds(Micros micros) {
+    return static_cast<double>(micros) / 1e6;
+}
 
 // A calendar reading, counted in microseconds from 1970-01-01 00:00:00 of its own zone. UTC and
 // local readings use the same type; which one a value is depends on the clock that produced it.
@@ -42,8 +44,12 @@ public:
     int DayOfYear() const;  // 1..366
     DateTime Date() const;  // midnight of the same day
 
-    DateTime AddSeconds(double seconds) const { return DateTime(micros_ + SecondsToMicros(seconds)); }
-    DateTime AddDays(int days) const { return DateTime(micros_ + Micros{days} * 86400 * kMicrosPerSecond); }
+    DateTime AddSeconds(double seconds) const {
+        return DateTime(micros_ + SecondsToMicros(seconds));
+    }
+    DateTime AddDays(int days) const {
+        return DateTime(micros_ + Micros{days} * 86400 * kMicrosPerSecond);
+    }
     std::string ToIso8601() const;  // "YYYY-MM-DDTHH:MM:SS.mmm"
 
     friend constexpr auto operator<=>(const DateTime&, const DateTime&) = default;

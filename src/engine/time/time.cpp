@@ -21,8 +21,8 @@ void Time::BeginFrame() {
     } else {
         // Scale in thousandths of a microsecond and carry the remainder, so that a scale such as
         // 0.3 adds up exactly over many frames.
-        std::int64_t scaled = static_cast<std::int64_t>(std::llround(
-                                  static_cast<double>(delta) * 1000.0 * timeScale_)) +
+        std::int64_t scaled = static_cast<std::int64_t>(
+                                  std::llround(static_cast<double>(delta) * 1000.0 * timeScale_)) +
                               scaleRemainder_;
         gameDelta_ = scaled / 1000;
         scaleRemainder_ = scaled % 1000;
