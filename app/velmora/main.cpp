@@ -8,11 +8,14 @@
 #include "core/game.hpp"
 #include "engine/automation/driver.hpp"
 #include "engine/log/log.hpp"
+#include "validate_content.hpp"
+#include "window_main.hpp"
 
 namespace {
 
 struct CommandLine {
     bool headless = false;
+    bool render = false;  // headless, drawing offscreen for screenshots
     std::string script = "-";
     std::string dataDir;
     std::string contentDir;
@@ -21,11 +24,15 @@ struct CommandLine {
 };
 
 const char* kUsage =
-    "usage: velmora [--headless [--script FILE|-]] [--data-dir DIR] [--content-dir DIR]\n"
+    "usage: velmora [--headless [--render] [--script FILE|-]]\n"
+    "               [--data-dir DIR] [--content-dir DIR]\n"
     "  --headless        run without a window, reading driver commands (one a line)\n"
+    "  --render          with --headless: draw offscreen so that `screenshot FILE` works\n"
     "  --script FILE     read the commands from FILE instead of standard input\n"
     "  --data-dir DIR    keep the save and settings in DIR (also VELMORA_DATA_DIR)\n"
-    "  --content-dir DIR read the shipped documents from DIR (also VELMORA_CONTENT_DIR)\n";
+    "  --content-dir DIR read the shipped documents from DIR (also VELMORA_CONTENT_DIR)\n"
+    "       velmora validate-content [--content-dir DIR]\n"
+    "                    check every shipped document; one line per problem\n";
 
 bool Parse(int argc, char** argv, CommandLine& out) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -41,6 +48,8 @@ bool Parse(int argc, char** argv, CommandLine& out) {
         };
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--render") {
+            out.render = true;
         } else if (a == "--script") {
             if (!value(out.script)) {
                 return false;
@@ -72,8 +81,10 @@ int RunHeadless(const CommandLine& cl) {
     options.contentDir = cl.contentDir;
     velmora::Game game(options);
     engine::Log::SetFile(game.engine().paths().persistentDataPath / "velmora.log");
-    game.Boot();
     engine::Driver driver(game.engine());
+    // The renderer comes before the boot so that the first scenes find the art's sprite sizes.
+    auto renderer = cl.render ? velmora::app::AttachHeadlessRenderer(game, driver) : nullptr;
+    game.Boot();
     game.RegisterDriverCommands(driver);
     if (cl.script == "-") {
         driver.Run(std::cin, std::cout);
@@ -99,13 +110,17 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    if (cl.command == "validate-content") {
+        return velmora::app::RunValidateContent(cl.contentDir);
+    }
     if (!cl.command.empty()) {
         std::cerr << "velmora: unknown command " << cl.command << "\n" << kUsage;
         return 2;
     }
-    if (!cl.headless) {
-        std::cerr
-            << "velmora: the window is not built yet; running the headless game (type help)\n";
-    }
-    return RunHeadless(cl);
+    return velmora::app::ReportContentErrors([&cl] {
+        if (!cl.headless) {
+            return velmora::app::RunWindow(cl.dataDir, cl.contentDir);
+        }
+        return RunHeadless(cl);
+    });
 }

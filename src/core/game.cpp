@@ -1,9 +1,52 @@
 #include "core/game.hpp"
 
+#include <cmath>
+#include <sstream>
+
+#include "core/audio_controller.hpp"
+#include "core/boot_sequence.hpp"
+#include "core/message_manager.hpp"
+#include "core/queue_popup_controller.hpp"
+#include "core/scene_builders.hpp"
+#include "core/scene_controller.hpp"
 #include "engine/automation/driver.hpp"
+#include "engine/automation/tree_json.hpp"
+#include "engine/input/input_router.hpp"
 #include "engine/log/log.hpp"
+#include "engine/scene/async_scene_loader.hpp"
+#include "online/game_services.hpp"
 
 namespace velmora {
+
+namespace {
+
+float ParseCoordinate(const std::string& text) {
+    try {
+        size_t used = 0;
+        const float value = std::stof(text, &used);
+        if (used == text.size() && std::isfinite(value)) {
+            return value;
+        }
+    } catch (const std::exception&) {
+    }
+    throw engine::DriverError("expected a screen coordinate in pixels, got '" + text + "'");
+}
+
+const char* OutcomeName(engine::TapOutcome outcome) {
+    switch (outcome) {
+        case engine::TapOutcome::Ui:
+            return "ui";
+        case engine::TapOutcome::World:
+            return "world";
+        case engine::TapOutcome::Nothing:
+            return "nothing";
+        case engine::TapOutcome::NotFound:
+            return "not-found";
+    }
+    return "nothing";
+}
+
+}  // namespace
 
 Game::Game(engine::EngineOptions options)
     : engine_(std::make_unique<engine::Engine>(std::move(options))) {}
@@ -11,12 +54,122 @@ Game::Game(engine::EngineOptions options)
 Game::~Game() = default;
 
 void Game::Boot() {
-    engine::Scene& first = engine_->scenes().CreateScene("Boot");
-    engine_->scenes().SetActiveScene(first);
+    engine::Engine& eng = *engine_;
+    RegisterSceneBuilders(eng.system<engine::AsyncSceneLoader>());
+
+    engine::Scene& first = eng.scenes().CreateScene("Boot");
+    eng.scenes().SetActiveScene(first);
+
+    // The persistent services, in the order the rest of the game relies on: the bus first, then
+    // scene changes, audio, the pop-up queue; the remote-configuration service is the engine-wide
+    // GameServices system, reached (and so started) here.
+    engine::GameObject& services = first.CreateRoot("Services", false);
+    services.AddComponent<MessageManager>();
+    services.AddComponent<SceneController>();
+    services.AddComponent<AudioController>();
+    services.AddComponent<QueuePopupController>();
+    eng.system<GameServices>();
+    services.AddComponent<BootSequence>();
+    services.SetActive(true);
+
     engine::Log::Info("Velmora Hotel booted; data folder ",
-                      engine_->paths().persistentDataPath.string());
+                      eng.paths().persistentDataPath.string());
 }
 
-void Game::RegisterDriverCommands(engine::Driver& /*driver*/) {}
+void Game::RegisterDriverCommands(engine::Driver& driver) {
+    engine::Engine* eng = engine_.get();
+    driver.Register("tap", "tap NAME: taps the named object or button (\"a/b\" for a path)",
+                    [eng](const std::vector<std::string>& args) {
+                        if (args.size() != 1) {
+                            throw engine::DriverError("usage: tap NAME");
+                        }
+                        const auto outcome = eng->system<engine::InputRouter>().TapNamed(args[0]);
+                        if (outcome == engine::TapOutcome::NotFound) {
+                            throw engine::DriverError("no active object named '" + args[0] + "'");
+                        }
+                        return std::string("{\"target\":") + engine::Driver::Quote(args[0]) +
+                               ",\"outcome\":\"" + OutcomeName(outcome) + "\"}";
+                    });
+    driver.Register("tap-at", "tap-at X Y: taps the screen point (pixels from the top-left corner)",
+                    [eng](const std::vector<std::string>& args) {
+                        if (args.size() != 2) {
+                            throw engine::DriverError("usage: tap-at X Y");
+                        }
+                        const float x = ParseCoordinate(args[0]);
+                        const float y = ParseCoordinate(args[1]);
+                        const auto outcome = eng->system<engine::InputRouter>().TapAt(x, y);
+                        std::ostringstream out;
+                        out << "{\"x\":" << x << ",\"y\":" << y << ",\"outcome\":\""
+                            << OutcomeName(outcome) << "\"}";
+                        return out.str();
+                    });
+    driver.Register(
+        "load", "load SCENE: changes scene through the loading screen",
+        [eng](const std::vector<std::string>& args) {
+            if (args.size() != 1) {
+                throw engine::DriverError("usage: load SCENE");
+            }
+            SceneController* scenes = SceneController::Instance(*eng);
+            if (!scenes) {
+                throw engine::DriverError("the game has not booted");
+            }
+            if (scenes->isChanging()) {
+                throw engine::DriverError("a scene change is already running; try again after it");
+            }
+            if (!eng->system<engine::AsyncSceneLoader>().HasBuilder(args[0])) {
+                throw engine::DriverError("no scene named '" + args[0] + "'");
+            }
+            if (!scenes->LoadScene(args[0])) {
+                throw engine::DriverError("the change to '" + args[0] + "' was refused");
+            }
+            return "{\"loading\":" + engine::Driver::Quote(args[0]) + "}";
+        });
+    driver.Register(
+        "scene", "scene: the loaded scenes and the active one",
+        [eng](const std::vector<std::string>&) {
+            std::string loaded;
+            for (const auto& s : eng->scenes().Scenes()) {
+                if (s) {
+                    loaded += (loaded.empty() ? "" : ",") + engine::Driver::Quote(s->name());
+                }
+            }
+            const engine::Scene* active = eng->scenes().activeScene();
+            const SceneController* scenes = SceneController::Instance(*eng);
+            return "{\"active\":" + engine::Driver::Quote(active ? active->name() : "") +
+                   ",\"loaded\":[" + loaded +
+                   "],\"changing\":" + (scenes && scenes->isChanging() ? "true" : "false") + "}";
+        });
+    driver.Register("tree", "tree [NAME]: the object tree (or one object's subtree) as JSON",
+                    [eng](const std::vector<std::string>& args) {
+                        if (args.empty()) {
+                            return "{\"tree\":" + engine::TreeJson::Scenes(*eng) + "}";
+                        }
+                        if (args.size() != 1) {
+                            throw engine::DriverError("usage: tree [NAME]");
+                        }
+                        const engine::GameObject* object = eng->scenes().Find(args[0]);
+                        if (!object) {
+                            throw engine::DriverError("no object named '" + args[0] + "'");
+                        }
+                        return "{\"tree\":" + engine::TreeJson::Object(*object) + "}";
+                    });
+    driver.Register(
+        "set-clock", "set-clock ISO-8601: moves the wall clock (UTC) to that moment",
+        [eng](const std::vector<std::string>& args) {
+            if (args.size() != 1) {
+                throw engine::DriverError("usage: set-clock 2026-01-31T12:00:00Z");
+            }
+            engine::ManualTimeSource* clock = eng->manualClock();
+            if (!clock) {
+                throw engine::DriverError("set-clock needs the manual clock (headless mode)");
+            }
+            const auto when = engine::DateTime::ParseIso8601(args[0]);
+            if (!when) {
+                throw engine::DriverError("expected an ISO-8601 date-time, got '" + args[0] + "'");
+            }
+            clock->SetUtc(*when);
+            return "{\"utc\":" + engine::Driver::Quote(eng->time().UtcNow().ToIso8601()) + "}";
+        });
+}
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/fatal_error.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 
@@ -148,6 +149,8 @@ std::string Driver::Execute(const std::string& line) {
         }
     } catch (const DriverError& e) {
         answer = nlohmann::ordered_json{{"ok", false}, {"command", name}, {"error", e.what()}};
+    } catch (const FatalError&) {
+        throw;
     } catch (const std::exception& e) {
         Log::Error("driver command '", line, "' failed: ", e.what());
         answer = nlohmann::ordered_json{{"ok", false}, {"command", name}, {"error", e.what()}};

@@ -34,6 +34,7 @@ private:
     friend class GameObject;
     friend class SceneManager;
     friend class Engine;
+    friend class AsyncSceneLoader;  // marks a scene loaded once it is activated
 
     std::unique_ptr<GameObject> DetachRoot(GameObject& object);
     void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);

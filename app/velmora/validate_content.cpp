@@ -1,0 +1,36 @@
+#include "validate_content.hpp"
+
+#include <iostream>
+
+#include "data/content_error.hpp"
+#include "data/content_validator.hpp"
+#include "engine/storage/paths.hpp"
+
+namespace velmora::app {
+
+int RunValidateContent(const std::string& contentDir) {
+    const engine::Paths paths = engine::Paths::Resolve("velmora", {}, contentDir);
+    ContentValidator validator(paths.contentPath);
+    const auto problems = validator.Validate();
+    for (const ContentProblem& problem : problems) {
+        std::cout << problem.document << ": " << problem.message << "\n";
+    }
+    if (!problems.empty()) {
+        std::cout << problems.size() << " problem(s) in " << paths.contentPath.string() << "\n";
+        return 1;
+    }
+    std::cout << "content OK: " << validator.documentCount() << " documents in "
+              << paths.contentPath.string() << "\n";
+    return 0;
+}
+
+int ReportContentErrors(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const ContentError& error) {
+        std::cerr << "velmora: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,77 @@
+// The window branch of velmora: the game in an SDL window, and offscreen rendering for headless
+// runs that take screenshots.
+#include "window_main.hpp"
+
+#include <iostream>
+
+#include "core/game.hpp"
+#include "engine/automation/driver.hpp"
+#include "engine/log/log.hpp"
+
+#ifdef VELMORA_HAS_WINDOW
+#include "engine/sdl/event_pump.hpp"
+#include "engine/sdl/mixer_audio_backend.hpp"
+#include "engine/sdl/offscreen_renderer.hpp"
+#include "engine/sdl/scene_renderer.hpp"
+#include "engine/sdl/window.hpp"
+#include "engine/sdl/window_loop.hpp"
+#endif
+
+namespace velmora::app {
+
+#ifdef VELMORA_HAS_WINDOW
+
+int RunWindow(const std::string& dataDir, const std::string& contentDir) {
+    if (engine::sdl::Window::NoDisplayAvailable()) {
+        std::cerr << engine::sdl::Window::kNoDisplayMessage << "\n";
+        return 1;
+    }
+    engine::EngineOptions options;
+    options.headless = false;  // the system clock, and the render phase runs
+    options.dataDir = dataDir;
+    options.contentDir = contentDir;
+    Game game(options);
+    engine::Log::SetFile(game.engine().paths().persistentDataPath / "velmora.log");
+    std::string error;
+    auto window = engine::sdl::Window::Open(engine::sdl::WindowOptions{}, error);
+    if (!window) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    // Sound and the art before the first scene, so boot screens find both.
+    engine::sdl::InstallMixerAudio(game.engine());
+    engine::sdl::SceneRenderer renderer(game.engine(), window->renderer());
+    engine::sdl::EventPump pump(game.engine(), window.get());
+    pump.SyncScreenSize();
+    game.Boot();
+    engine::sdl::WindowLoop loop(game.engine(), *window, renderer, pump);
+    loop.Run();
+    return 0;
+}
+
+std::shared_ptr<void> AttachHeadlessRenderer(Game& game, engine::Driver& driver) {
+    auto renderer = std::make_shared<engine::sdl::OffscreenRenderer>(game.engine());
+    if (!renderer->ok()) {
+        std::cerr << "velmora: cannot render offscreen: " << renderer->error() << "\n";
+        return nullptr;
+    }
+    renderer->RegisterDriverCommands(driver);
+    return renderer;
+}
+
+#else
+
+int RunWindow(const std::string&, const std::string&) {
+    std::cerr << "velmora: this build has no window (SDL2 was not found); run `velmora --headless`"
+              << "\n";
+    return 1;
+}
+
+std::shared_ptr<void> AttachHeadlessRenderer(Game&, engine::Driver&) {
+    std::cerr << "velmora: this build has no renderer (SDL2 was not found); --render ignored\n";
+    return nullptr;
+}
+
+#endif
+
+}  // namespace velmora::app

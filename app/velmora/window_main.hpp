@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Driver;
+}
+namespace velmora {
+class Game;
+}
+
+namespace velmora::app {
+
+// Plays the game in a window until it is closed. Returns the process exit code; with no display
+// it says so in one line, pointing to the headless mode.
+int RunWindow(const std::string& dataDir, const std::string& contentDir);
+
+// Gives a headless game an offscreen renderer and the driver's `screenshot FILE` command. The
+// returned holder must outlive the driver's use. Null (after one line on standard error) when
+// this build has no renderer.
+std::shared_ptr<void> AttachHeadlessRenderer(Game& game, engine::Driver& driver);
+
+}  // namespace velmora::app

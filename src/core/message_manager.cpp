@@ -1,0 +1,148 @@
+#include "core/message_manager.hpp"
+
+#include <algorithm>
+
+#include "engine/log/log.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/scene/object.hpp"
+
+namespace velmora {
+
+MessageManager::MessageManager() {
+    persistent_ = true;
+}
+
+MessageManager* MessageManager::instance(const engine::Engine& engine) {
+    return Instance(engine);
+}
+
+MessageManager::Subscriber MessageManager::MakeSubscriber(IMessageHandle* handle) {
+    Subscriber subscriber;
+    subscriber.handle = handle;
+    // A subscriber that is a scene object carries its life token: should it be destroyed without
+    // unsubscribing, the bus skips it instead of calling through a dangling pointer.
+    if (auto* object = dynamic_cast<engine::Object*>(handle)) {
+        subscriber.tracked = true;
+        subscriber.life = object->LifeToken();
+    }
+    return subscriber;
+}
+
+void MessageManager::PruneDead(SubscriberList& list) {
+    const auto dead = std::remove_if(list.entries.begin(), list.entries.end(),
+                                     [](const Subscriber& s) { return !s.alive(); });
+    if (dead != list.entries.end()) {
+        list.entries.erase(dead, list.entries.end());
+        ++list.removals;
+    }
+}
+
+void MessageManager::AddSubcriber(VekMessageType type, IMessageHandle* handle) {
+    if (!handle) {
+        return;
+    }
+    SubscriberList& list = subcribers_[type];
+    // A destroyed object's address may be reused by a new subscriber: drop the dead entry first.
+    PruneDead(list);
+    const bool listed = std::any_of(list.entries.begin(), list.entries.end(),
+                                    [handle](const Subscriber& s) { return s.handle == handle; });
+    if (!listed) {
+        list.entries.push_back(MakeSubscriber(handle));
+    }
+}
+
+void MessageManager::RemoveSubcriber(VekMessageType type, IMessageHandle* handle) {
+    auto it = subcribers_.find(type);
+    if (it == subcribers_.end()) {
+        return;
+    }
+    auto& entries = it->second.entries;
+    auto found = std::find_if(entries.begin(), entries.end(),
+                              [handle](const Subscriber& s) { return s.handle == handle; });
+    if (found != entries.end()) {
+        entries.erase(found);
+        ++it->second.removals;
+    }
+}
+
+void MessageManager::SendMessage(const Message& message) {
+    auto it = subcribers_.find(message.type);
+    if (it == subcribers_.end() || it->second.entries.empty()) {
+        return;
+    }
+    // Lists are never erased from the map, so this reference stays valid through the handlers.
+    SubscriberList& list = it->second;
+    // Who was listed when the message went out; each is called at most once, newest first, and
+    // only if still listed (and alive) at its turn. Subscribers added meanwhile wait for the next
+    // message.
+    std::vector<IMessageHandle*> snapshot;
+    snapshot.reserve(list.entries.size());
+    for (const Subscriber& s : list.entries) {
+        snapshot.push_back(s.handle);
+    }
+    const std::uint64_t removalsAtStart = list.removals;
+    bool sawDead = false;
+
+    for (std::size_t i = snapshot.size(); i-- > 0;) {
+        const Subscriber* current = nullptr;
+        if (list.removals == removalsAtStart) {
+            // Nothing was removed: only appends happened, so the entry still sits at index i.
+            current = &list.entries[i];
+        } else {
+            auto found =
+                std::find_if(list.entries.begin(), list.entries.end(),
+                             [h = snapshot[i]](const Subscriber& s) { return s.handle == h; });
+            if (found == list.entries.end()) {
+                continue;  // removed before its turn
+            }
+            current = &*found;
+        }
+        if (!current->alive()) {
+            sawDead = true;
+            continue;
+        }
+        IMessageHandle* handle = current->handle;
+        handle->Handle(message);
+    }
+
+    if (sawDead) {
+        engine::Log::Warn("message bus: a subscriber of ", ToString(message.type),
+                          " was destroyed without unsubscribing; it is skipped and dropped");
+        PruneDead(list);
+    }
+}
+
+void MessageManager::SendMessageWithDelay(Message message, float seconds) {
+    const VekMessageType type = message.type;
+    if (StartRoutine(DelaySendMessage(std::move(message), seconds)) == 0) {
+        // Only an inactive manager refuses routines; say so rather than lose the message quietly.
+        engine::Log::Error("message bus: the manager is inactive; delayed ", ToString(type),
+                           " is dropped");
+    }
+}
+
+engine::Routine MessageManager::DelaySendMessage(Message message, float seconds) {
+    co_await engine::wait::Seconds(seconds);
+    SendMessage(message);
+}
+
+std::size_t MessageManager::SubscriberCount(VekMessageType type) const {
+    auto it = subcribers_.find(type);
+    if (it == subcribers_.end()) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::count_if(it->second.entries.begin(),
+                                                  it->second.entries.end(),
+                                                  [](const Subscriber& s) { return s.alive(); }));
+}
+
+bool MessageManager::IsSubscribed(VekMessageType type, const IMessageHandle* handle) const {
+    auto it = subcribers_.find(type);
+    if (it == subcribers_.end()) {
+        return false;
+    }
+    return std::any_of(it->second.entries.begin(), it->second.entries.end(),
+                       [handle](const Subscriber& s) { return s.handle == handle && s.alive(); });
+}
+
+}  // namespace velmora

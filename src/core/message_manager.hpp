@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/i_message_handle.hpp"
+#include "core/message.hpp"
+#include "core/vek_message_type.hpp"
+#include "engine/engine.hpp"
+#include "engine/routine/routine.hpp"
+
+namespace velmora {
+
+// The game's one publish/subscribe channel. Delivery is synchronous: every subscriber of the
+// message's type is called before SendMessage returns, the most recent subscriber first. The list
+// is re-read at each step, so a handler may unsubscribe itself (or others) while it runs: a
+// subscriber removed before its turn is not called and one added during a delivery waits for the
+// next message. The manager lives on a persistent object; the first one wins.
+class MessageManager : public engine::Singleton<MessageManager> {
+public:
+    MessageManager();
+
+    // The live manager of this engine, or null before it has registered.
+    static MessageManager* instance(const engine::Engine& engine);
+
+    // Appends `handle` to the type's list unless it is listed already.
+    void AddSubcriber(VekMessageType type, IMessageHandle* handle);
+    // Removes `handle` from the type's list; an unknown subscriber is ignored.
+    void RemoveSubcriber(VekMessageType type, IMessageHandle* handle);
+    // Delivers now. A handler's exception propagates to the caller.
+    void SendMessage(const Message& message);
+    // Delivers after `seconds` of scaled game time (held while the time scale is 0).
+    void SendMessageWithDelay(Message message, float seconds);
+    // The delaying routine itself, for callers that start it on the manager themselves.
+    engine::Routine DelaySendMessage(Message message, float seconds);
+
+    // How many live subscribers the type has (destroyed scene objects not counted).
+    std::size_t SubscriberCount(VekMessageType type) const;
+    bool IsSubscribed(VekMessageType type, const IMessageHandle* handle) const;
+
+private:
+    struct Subscriber {
+        IMessageHandle* handle = nullptr;
+        // Set when the subscriber is a scene object: once it expires the entry is skipped and
+        // pruned, never called.
+        bool tracked = false;
+        std::weak_ptr<void> life;
+
+        bool alive() const { return !tracked || !life.expired(); }
+    };
+    struct SubscriberList {
+        std::vector<Subscriber> entries;
+        // Counts removals, so that a delivery knows whether its snapshot still matches by index.
+        std::uint64_t removals = 0;
+    };
+
+    static Subscriber MakeSubscriber(IMessageHandle* handle);
+    static void PruneDead(SubscriberList& list);
+
+    // A list once created for a type is kept for the whole run (possibly empty).
+    std::map<VekMessageType, SubscriberList> subcribers_;
+};
+
+}  // namespace velmora

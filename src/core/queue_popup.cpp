@@ -1,0 +1,51 @@
+#include "core/queue_popup.hpp"
+
+#include "core/message_manager.hpp"
+#include "core/queue_popup_controller.hpp"
+#include "engine/scene/game_object.hpp"
+
+namespace velmora {
+
+void QueuePopup::Awake() {
+    if (QueuePopupController* queue = QueuePopupController::Instance(engine())) {
+        queued_ = true;
+        queue->AddSubscriber(gameObject());
+    }
+}
+
+void QueuePopup::OnEnable() {
+    if (!shown_) {
+        shown_ = true;
+        originTimeScale = time().timeScale();
+    }
+}
+
+void QueuePopup::DestroyOnComplete() {
+    engine().Destroy(&gameObject());
+}
+
+void QueuePopup::FakeDestroy() {
+    time().SetTimeScale(1);
+    PublishClose();
+}
+
+void QueuePopup::OnDestroy() {
+    // A pop-up dropped before it was ever shown changed nothing and closes nothing.
+    if (!shown_) {
+        return;
+    }
+    time().SetTimeScale(originTimeScale);
+    PublishClose();
+}
+
+void QueuePopup::PublishClose() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    if (MessageManager* bus = MessageManager::instance(engine())) {
+        bus->SendMessage(Message(VekMessageType::OnCloseQueuePopup));
+    }
+}
+
+}  // namespace velmora

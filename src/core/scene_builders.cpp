@@ -1,0 +1,200 @@
+#include "core/scene_builders.hpp"
+
+#include <string>
+
+#include "core/load_scene_controller.hpp"
+#include "core/scene_loader.hpp"
+#include "core/version_text.hpp"
+#include "core/widgets/button_click_audio.hpp"
+#include "core/widgets/button_effect.hpp"
+#include "data/hotel_data_controller.hpp"
+#include "data/level_data_controller.hpp"
+#include "engine/localization/localization.hpp"
+#include "engine/log/log.hpp"
+#include "engine/scene/async_scene_loader.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_layout.hpp"
+
+namespace velmora {
+
+namespace {
+
+engine::GameObject& Require(engine::SceneBuildContext& context, const char* path) {
+    engine::GameObject* object = context.scene().Find(path);
+    if (!object) {
+        throw std::runtime_error("scene '" + context.scene().name() + "' has no object '" + path +
+                                 "' in its layout");
+    }
+    return *object;
+}
+
+std::string Localized(engine::Engine& engine, const std::string& key, const std::string& english) {
+    return engine.system<engine::Localization>().Get(key, english);
+}
+
+void SetText(engine::GameObject& object, std::string text) {
+    if (auto* t = object.GetComponent<engine::Text>()) {
+        t->text = std::move(text);
+    }
+}
+
+// Play and other scene buttons share the press feel.
+void AddPressFeel(engine::GameObject& button) {
+    ButtonEffect& effect = button.AddComponent<ButtonEffect>();
+    effect.shouldShrink = true;
+    button.AddComponent<ButtonClickAudio>();
+}
+
+void BuildLoading(engine::SceneBuildContext& context) {
+    engine::UiLayout::BuildRoots(context, context.layout());
+    engine::GameObject& canvas = Require(context, "LoadingCanvas");
+    LoadSceneController& loading = canvas.AddComponent<LoadSceneController>();
+    loading.mask = engine::Ref<engine::RectTransform>(
+        Require(context, "LoadingCanvas/BarMask").GetComponent<engine::RectTransform>());
+    for (const char* name : {"Logo", "BarBack", "BarMask/BarFill", "Background"}) {
+        const std::string path = std::string("LoadingCanvas/") + name;
+        if (auto* image = Require(context, path.c_str()).GetComponent<engine::Image>()) {
+            loading.images.emplace_back(image);
+        }
+    }
+    engine::GameObject& text = Require(context, "LoadingCanvas/LoadingText");
+    SetText(text, Localized(context.engine(), "loading", "Loading..."));
+    loading.loadingText = engine::Ref<engine::Text>(text.GetComponent<engine::Text>());
+}
+
+void BuildSplash(engine::SceneBuildContext& context) {
+    engine::UiLayout::BuildRoots(context, context.layout());
+    engine::GameObject& play = Require(context, "SplashCanvas/PlayButton");
+    SetText(Require(context, "SplashCanvas/PlayButton/Label"),
+            Localized(context.engine(), "play", "Play"));
+    SceneLoader& loader = play.AddComponent<SceneLoader>();
+    loader.waitForSave = true;
+    AddPressFeel(play);
+    engine::Ref<SceneLoader> ref(loader);
+    play.GetComponent<engine::Button>()->onClick.AddListener([ref] {
+        if (SceneLoader* l = ref.get()) {
+            l->OnClickSplashPlayBtn();
+        }
+    });
+    Require(context, "SplashCanvas/VersionText").AddComponent<VersionText>();
+}
+
+// The scene name of a level: its hotel's sceneName followed by the level's suffix.
+std::string LevelSceneName(engine::Engine& engine, const LevelData& level) {
+    const HotelDataController* hotels = HotelDataController::Instance(engine);
+    const HotelData* hotel = hotels ? hotels->GetHotelDataById(level.chapter) : nullptr;
+    const std::string base = hotel ? hotel->sceneName : "Hotel_" + std::to_string(level.chapter);
+    return base + level.suffix;
+}
+
+std::string HotelName(engine::Engine& engine, int chapter) {
+    const HotelDataController* hotels = HotelDataController::Instance(engine);
+    const HotelData* hotel = hotels ? hotels->GetHotelDataById(chapter) : nullptr;
+    return hotel ? hotel->hotelName : "Hotel " + std::to_string(chapter);
+}
+
+// Interim: the lobby is not built yet. This plain scene shows the level the player would play
+// next and starts it; it is not the lobby and carries none of the lobby's screens.
+void BuildInterimMenu(engine::SceneBuildContext& context) {
+    engine::Engine& engine = context.engine();
+    engine::UiLayout::BuildRoots(context, context.layout());
+    SetText(Require(context, "MenuCanvas/Notice"),
+            Localized(engine, "interim_menu_notice", "Interim menu: the lobby is not built yet."));
+    SetText(Require(context, "MenuCanvas/PlayButton/Label"), Localized(engine, "play", "Play"));
+    LevelDataController* levels = LevelDataController::Instance(engine);
+    if (levels && !levels->currentLevel) {
+        levels->InitCurrentLevel();
+    }
+    const auto level = levels ? levels->currentLevel : nullptr;
+    engine::GameObject& play = Require(context, "MenuCanvas/PlayButton");
+    if (!level) {
+        SetText(Require(context, "MenuCanvas/CurrentLevel"), "");
+        play.GetComponent<engine::Button>()->SetInteractable(false);
+        return;
+    }
+    SetText(Require(context, "MenuCanvas/CurrentLevel"),
+            engine::Localization::Format(
+                Localized(engine, "hotel_level", "{0} - Level {1}"),
+                {HotelName(engine, level->chapter), std::to_string(level->id)}));
+    SceneLoader& loader = play.AddComponent<SceneLoader>();
+    loader.saveData = true;
+    AddPressFeel(play);
+    engine::Ref<SceneLoader> ref(loader);
+    const std::string scene = LevelSceneName(engine, *level);
+    play.GetComponent<engine::Button>()->onClick.AddListener([ref, scene] {
+        if (SceneLoader* l = ref.get()) {
+            l->OnClickLoadScene(scene);
+        }
+    });
+}
+
+std::string ObjectiveText(engine::Engine& engine, const LevelData& level) {
+    static const char* kEnglish[] = {"Earn {0} coins", "Collect {0} likes", "Make {0} guests happy",
+                                     "Serve {0} guests"};
+    const int kind = level.objectiveId >= 0 && level.objectiveId < 4 ? level.objectiveId : 0;
+    return engine::Localization::Format(
+        Localized(engine, "objective_" + std::to_string(kind), kEnglish[kind]),
+        {std::to_string(level.objective)});
+}
+
+// Interim: level play is not built yet. A level scene shows the level's name and objective and a
+// button back to "Menu"; the level loop replaces this builder.
+void BuildInterimLevel(engine::SceneBuildContext& context) {
+    engine::Engine& engine = context.engine();
+    const auto layout = engine.assets().Load("Scenes/InterimLevel");
+    if (!layout) {
+        throw std::runtime_error("the interim level layout Scenes/InterimLevel is missing");
+    }
+    engine::UiLayout::BuildRoots(context, layout->text);
+    SetText(Require(context, "LevelCanvas/Notice"),
+            Localized(engine, "interim_level_notice",
+                      "Interim level screen: this level is not playable yet."));
+    SetText(Require(context, "LevelCanvas/MenuButton/Label"), Localized(engine, "menu", "Menu"));
+    const std::string& name = context.scene().name();
+    LevelDataController* levels = LevelDataController::Instance(engine);
+    std::shared_ptr<const LevelData> level;
+    if (levels) {
+        if (levels->currentLevel && LevelSceneName(engine, *levels->currentLevel) == name) {
+            level = levels->currentLevel;
+        } else {
+            for (const auto& candidate : levels->levelsData) {
+                if (candidate && LevelSceneName(engine, *candidate) == name) {
+                    level = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (level) {
+        SetText(Require(context, "LevelCanvas/LevelName"),
+                engine::Localization::Format(
+                    Localized(engine, "hotel_level", "{0} - Level {1}"),
+                    {HotelName(engine, level->chapter), std::to_string(level->id)}));
+        SetText(Require(context, "LevelCanvas/Objective"), ObjectiveText(engine, *level));
+    } else {
+        SetText(Require(context, "LevelCanvas/LevelName"), name);
+        SetText(Require(context, "LevelCanvas/Objective"), "");
+    }
+    engine::GameObject& menu = Require(context, "LevelCanvas/MenuButton");
+    SceneLoader& loader = menu.AddComponent<SceneLoader>();
+    AddPressFeel(menu);
+    engine::Ref<SceneLoader> ref(loader);
+    menu.GetComponent<engine::Button>()->onClick.AddListener([ref] {
+        if (SceneLoader* l = ref.get()) {
+            l->OnClickLoadScene(SceneLoader::kLobbyScene);
+        }
+    });
+}
+
+}  // namespace
+
+void RegisterSceneBuilders(engine::AsyncSceneLoader& loader) {
+    loader.RegisterBuilder("Loading", BuildLoading);
+    loader.RegisterBuilder("Splash", BuildSplash);
+    loader.RegisterBuilder("Menu", BuildInterimMenu);
+    loader.RegisterPrefixBuilder("Hotel_", BuildInterimLevel);
+}
+
+}  // namespace velmora

@@ -1,0 +1,155 @@
+#include "core/utils.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/crypto/crypto.hpp"
+#include "engine/encoding/utf16.hpp"
+
+namespace velmora {
+
+namespace {
+
+// The number with at least `digits` digits after its sign ("-05" for -5 with two digits).
+std::string Padded(std::int64_t value, int digits) {
+    std::string magnitude = std::to_string(value < 0 ? -value : value);
+    if (static_cast<int>(magnitude.size()) < digits) {
+        magnitude.insert(0, static_cast<std::size_t>(digits) - magnitude.size(), '0');
+    }
+    return value < 0 ? "-" + magnitude : magnitude;
+}
+
+// Truncation towards zero that saturates instead of overflowing (NaN reads as 0).
+int TruncateToInt(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+engine::DateTime Utils::StampEpoch() {
+    return engine::DateTime::FromCivil(2000, 1, 1);
+}
+
+double Utils::ConvertToUnixTime(engine::DateTime time) {
+    return engine::MicrosToSeconds(time.micros() - StampEpoch().micros());
+}
+
+engine::DateTime Utils::ConvertFromUnixTime(double stamp) {
+    // A damaged save may hold any double: keep the result within ten thousand years of the epoch
+    // rather than overflowing the microsecond count.
+    constexpr double kLimit = 10000.0 * 366 * 86400;
+    if (std::isnan(stamp)) {
+        stamp = 0;
+    }
+    return StampEpoch().AddSeconds(std::clamp(stamp, -kLimit, kLimit));
+}
+
+std::string Utils::FormatTimeSecond(int seconds) {
+    const std::int64_t s = seconds;
+    if (s > -3600 && s < 3600) {
+        return Padded(s / 60, 2) + ":" + Padded(s % 60, 2);
+    }
+    return Padded(s / 3600, 1) + ":" + Padded((s % 3600) / 60, 2) + ":" + Padded(s % 60, 2);
+}
+
+std::string Utils::FormatTime(int minutes) {
+    const std::int64_t m = minutes;
+    if (m > -60 && m < 60) {
+        return Padded(m, 2) + ":00";
+    }
+    return Padded(m / 60, 1) + ":" + Padded(m % 60, 2) + ":00";
+}
+
+std::string Utils::FormatTimeEndGame(float total) {
+    if (total < 10) {
+        const double rounded = std::round(static_cast<double>(total));
+        return Padded(
+            rounded == 0 ? 0 : static_cast<std::int64_t>(rounded < -1e15 ? -1e15 : rounded), 2);
+    }
+    // The shortest text that reads back as the same float ("12", "12.5").
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), total);
+    return std::string(buffer.data(), result.ptr);
+}
+
+int Utils::GetDays(float seconds) {
+    return TruncateToInt(static_cast<double>(seconds) / 86400.0);
+}
+
+int Utils::GetHours(float seconds) {
+    return TruncateToInt(static_cast<double>(seconds) / 3600.0);
+}
+
+int Utils::GetHoursInDay(float seconds) {
+    return GetHours(seconds) % 24;
+}
+
+int Utils::GetMinutes(float seconds) {
+    return TruncateToInt(static_cast<double>(seconds) / 60.0) % 60;
+}
+
+int Utils::GetSeconds(float seconds) {
+    return TruncateToInt(std::fmod(static_cast<double>(seconds), 60.0));
+}
+
+std::string Utils::XOROperator(const std::string& input, const std::string& key) {
+    const std::u16string keyUnits = engine::Wtf8ToUtf16(key);
+    if (keyUnits.empty()) {
+        throw std::invalid_argument("XOROperator: the key must not be empty");
+    }
+    std::u16string units = engine::Wtf8ToUtf16(input);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i] = static_cast<char16_t>(units[i] ^ keyUnits[i % keyUnits.size()]);
+    }
+    return engine::Utf16ToWtf8(units);
+}
+
+std::string Utils::GenerateRandomString(int length) {
+    return GenerateRandomString(
+        length, [](std::span<std::uint8_t> out) { engine::SecureRandomBytes(out); });
+}
+
+std::string Utils::GenerateRandomString(
+    int length, const std::function<void(std::span<std::uint8_t>)>& randomBytes) {
+    if (length <= 0) {
+        throw std::invalid_argument("Expected nonce to have positive length");
+    }
+    const std::string_view charset(kNonceCharset);
+    std::string result;
+    result.reserve(static_cast<std::size_t>(length));
+    std::array<std::uint8_t, 16> bytes{};
+    while (static_cast<int>(result.size()) < length) {
+        randomBytes(bytes);
+        // Only bytes below 64 are used, which keeps every character equally likely.
+        for (std::uint8_t byte : bytes) {
+            if (static_cast<int>(result.size()) == length) {
+                break;
+            }
+            if (byte < charset.size()) {
+                result.push_back(charset[byte]);
+            }
+        }
+    }
+    return result;
+}
+
+std::string Utils::GenerateSHA256NonceFromRawNonce(const std::string& rawNonce) {
+    return engine::Sha256Hex(rawNonce);
+}
+
+}  // namespace velmora

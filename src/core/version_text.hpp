@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/engine.hpp"
+#include "engine/routine/routine.hpp"
+
+namespace velmora {
+
+// Labels the build: "Ver <build_version>", and a second later the player's classification level
+// ("t<level>").
+class VersionText : public engine::Component {
+protected:
+    void Start() override;
+
+private:
+    engine::Routine AppendClassify();
+};
+
+}  // namespace velmora

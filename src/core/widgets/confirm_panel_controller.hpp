@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/anim/animator.hpp"
+#include "engine/engine.hpp"
+#include "engine/routine/routine.hpp"
+
+namespace velmora {
+
+// A yes/no dialog: appears with "Appear"; confirm or cancel runs its action once, plays
+// "Disappear" and destroys the dialog 0.25 s of real time later.
+class ConfirmPanelController : public engine::Component {
+public:
+    static constexpr double kDestroyDelaySeconds = 0.25;
+
+    engine::Ref<engine::Animator> animator;
+    std::function<void()> onConfirm;
+    std::function<void()> onCancel;
+
+    void OnClickConfirm();
+    void OnClickCancel();
+
+protected:
+    void OnEnable() override;
+
+private:
+    void Finish(const std::function<void()>& action);
+    engine::Routine DestroyLater();
+    bool closing_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/engine.hpp"
+#include "engine/ui/scroll_rect.hpp"
+
+namespace velmora {
+
+// Parallax on the world map: whenever the map (`scroll`) moves, this object's horizontal position
+// becomes followRatio × the island's, clamped to −100…100.
+class IslandFollow : public engine::Component {
+public:
+    static constexpr float kLimit = 100;
+
+    engine::Ref<engine::GameObject> island;
+    engine::Ref<engine::ScrollRect> scroll;
+    float followRatio = 0.5f;
+
+    void Follow();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int listener_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+#include "core/widgets/tap_to_destroy.hpp"
+
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/tap_target.hpp"
+
+namespace velmora {
+
+void TapToDestroy::Start() {
+    started_ = true;
+    startedAt_ = time().realtimeSinceStartup();
+    if (auto* tap = gameObject().GetComponent<engine::TapTarget>()) {
+        listener_ = tap->onSelect.AddListener([this] { Tapped(); });
+    }
+}
+
+void TapToDestroy::OnDestroy() {
+    if (auto* tap = gameObject().GetComponent<engine::TapTarget>()) {
+        tap->onSelect.RemoveListener(listener_);
+    }
+}
+
+void TapToDestroy::OnPointerClick(const engine::PointerEvent&) {
+    Tapped();
+}
+
+void TapToDestroy::Tapped() {
+    if (started_ && time().realtimeSinceStartup() - startedAt_ > kGuardSeconds) {
+        engine().Destroy(&gameObject());
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,328 @@
+#include "data/data_controller.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/message_manager.hpp"
+#include "core/utils.hpp"
+#include "data/boost_data_controller.hpp"
+#include "data/hotel_data_controller.hpp"
+#include "data/level_data_controller.hpp"
+#include "data/nrbf_string.hpp"
+#include "data/player_classify_controller.hpp"
+#include "engine/log/log.hpp"
+#include "engine/storage/file_io.hpp"
+#include "online/game_services.hpp"
+
+#ifndef VELMORA_SAVE_KEY
+#error "VELMORA_SAVE_KEY (the save file's scrambling key) must be defined by the build"
+#endif
+
+namespace velmora {
+
+namespace {
+
+static_assert(sizeof(VELMORA_SAVE_KEY) - 1 == 9, "the save key has 9 characters");
+
+constexpr const char* kDataFile = "data.dat";
+constexpr const char* kErrorDataFile = "errordata.json";
+
+const char* BoostEventName(int id) {
+    switch (static_cast<BoostType>(id)) {
+        case BoostType::MoveSpeed:
+            return "used_booster_speed";
+        case BoostType::WorkSpeed:
+            return "used_booster_time";
+        case BoostType::DoubleCoin:
+            return "used_booster_x2coin";
+        case BoostType::Magic:
+            return "used_booster_hat";
+        case BoostType::Candy:
+            return "used_booster_candy";
+        default:
+            return "";
+    }
+}
+
+std::int32_t Clamp32(std::int64_t value, std::int32_t low, std::int32_t high) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, low, high));
+}
+
+}  // namespace
+
+DataController::DataController() : KEY(BuildKey()) {
+    persistent_ = true;
+}
+
+std::string DataController::BuildKey() {
+    return VELMORA_SAVE_KEY;
+}
+
+std::string DataController::EncodeRecord(const std::string& json, const std::string& key) {
+    return NrbfString::Encode(Utils::XOROperator(json, key));
+}
+
+std::string DataController::DecodeRecord(std::string_view bytes, const std::string& key) {
+    return Utils::XOROperator(NrbfString::Decode(bytes), key);
+}
+
+void DataController::OnRegistered() {
+    dataPath = engine().paths().persistentDataPath / kDataFile;
+    errorDataPath = engine().paths().persistentDataPath / kErrorDataFile;
+    StartAsyncRoutine(LoadData());
+}
+
+engine::Routine DataController::LoadData() {
+    co_await engine::wait::Seconds(kLoadDelaySeconds);
+    ReadSavedRecord();
+    RunLoadSteps();
+    loaded_ = true;
+    if (MessageManager* bus = MessageManager::instance(engine())) {
+        bus->SendMessage(Message(VekMessageType::OnLoadingCompleted));
+    }
+}
+
+void DataController::ReadSavedRecord() {
+    std::error_code ec;
+    if (!std::filesystem::exists(dataPath, ec)) {
+        ResetData();
+        return;
+    }
+    try {
+        std::optional<std::string> bytes = engine::ReadFile(dataPath);
+        if (!bytes) {
+            throw std::runtime_error("the file cannot be read");
+        }
+        GameData loaded = GameData::FromJson(DecodeRecord(*bytes, KEY));
+        const HotelDataController* hotels = HotelDataController::Instance(engine());
+        const LevelDataController* levels = LevelDataController::Instance(engine());
+        const BoostDataController* boosts = BoostDataController::Instance(engine());
+        loaded.UpdateGamedata(hotels ? hotels->hotelsData : std::vector<HotelData>{},
+                              levels ? levels->levelsData : GameData::Levels{},
+                              boosts ? boosts->Boosts() : std::vector<BoostData>{});
+        gameData = std::move(loaded);
+    } catch (const std::exception& error) {
+        engine::Log::Error("\"", kDataFile,
+                           "\" could not be loaded, starting a new record: ", error.what());
+        MoveAsideUnreadable(error.what());
+        ResetData();
+    }
+}
+
+// The unreadable file is kept under a new name so that the first save of the new record does not
+// destroy what may still be recovered by hand.
+void DataController::MoveAsideUnreadable(const std::string& reason) {
+    const engine::DateTime now = engine().time().UtcNow();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(),
+                  now.Day(), now.Hour(), now.Minute(), now.Second());
+    std::filesystem::path target = dataPath;
+    target += std::string(".corrupt-") + stamp;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+        target = dataPath;
+        target += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(dataPath, target, ec);
+    if (ec) {
+        engine::Log::Error("could not move the unreadable \"", kDataFile, "\" aside (",
+                           ec.message(), "): ", reason);
+    } else {
+        engine::Log::Warn("unreadable \"", kDataFile, "\" kept as ", target.filename().string());
+    }
+}
+
+void DataController::RunLoadSteps() {
+    for (std::size_t i = 0; i < kLoadStepCount; ++i) {
+        const auto step = static_cast<LoadStep>(i);
+        if (step == LoadStep::PlayerClassify) {
+            if (PlayerClassifyController* classify = PlayerClassifyController::Instance(engine())) {
+                classify->LoadData();
+            }
+        } else if (step == LoadStep::CurrentLevel) {
+            if (LevelDataController* levels = LevelDataController::Instance(engine())) {
+                levels->InitCurrentLevel();
+            }
+        }
+        if (loadHooks_[i]) {
+            loadHooks_[i]();
+        }
+    }
+}
+
+void DataController::SetLoadStepHook(LoadStep step, std::function<void()> hook) {
+    loadHooks_[static_cast<std::size_t>(step)] = std::move(hook);
+}
+
+void DataController::ResetData() {
+    const HotelDataController* hotels = HotelDataController::Instance(engine());
+    const LevelDataController* levels = LevelDataController::Instance(engine());
+    const BoostDataController* boosts = BoostDataController::Instance(engine());
+    gameData.emplace(hotels ? hotels->hotelsData : std::vector<HotelData>{},
+                     levels ? levels->levelsData : GameData::Levels{},
+                     boosts ? boosts->Boosts() : std::vector<BoostData>{}, NowStamp(),
+                     Utils::ConvertToUnixTime(engine().time().LocalNow()));
+}
+
+void DataController::SaveData() {
+    if (!gameData) {
+        engine::Log::Warn("SaveData before the record has loaded: ignored");
+        return;
+    }
+    const std::string json = gameData->ToJson();
+    engine::WriteFileAtomic(dataPath, EncodeRecord(json, KEY));
+    // The push waits five seconds from the change that made the record dirty; later saves ride
+    // along instead of postponing it, so frequent saving cannot starve the cloud copy.
+    if (!isDataDirty) {
+        timeStamp = engine().time().time();
+    }
+    isDataDirty = true;
+    engine::WriteFileAtomic(errorDataPath, json);
+}
+
+void DataController::Update() {
+    if (!isDataDirty || engine().time().time() - timeStamp <= kCloudPushSeconds) {
+        return;
+    }
+    timeStamp = engine().time().time();
+    isDataDirty = false;
+    ICloudSaveUploader& cloud = engine().system<GameServices>().cloudSave();
+    if (gameData && cloud.IsSignedIn()) {
+        cloud.Upload(gameData->ToJson());
+    }
+}
+
+double DataController::NowStamp() const {
+    return Utils::ConvertToUnixTime(engine().time().UtcNow());
+}
+
+void DataController::PublishDataChange() {
+    if (MessageManager* bus = MessageManager::instance(engine())) {
+        bus->SendMessage(Message(VekMessageType::OnDataChange));
+    }
+}
+
+void DataController::SetCoin(std::int64_t value) {
+    if (!gameData) {
+        return;
+    }
+    gameData->coin = Clamp32(value, 0, kMaxCurrency);
+    SaveData();
+}
+
+void DataController::SetGem(std::int64_t value) {
+    if (!gameData) {
+        return;
+    }
+    gameData->gem = Clamp32(value, 0, kMaxCurrency);
+    SaveData();
+}
+
+void DataController::SetHeart(std::int32_t value) {
+    if (!gameData) {
+        return;
+    }
+    const std::int32_t current = gameData->heart;
+    if (value > current || (current == kMaxHearts && value == kMaxHearts - 1)) {
+        gameData->heartTimeStamp = NowStamp();
+    }
+    gameData->heart = std::clamp(value, 0, kMaxHearts);
+    PublishDataChange();
+    SaveData();
+}
+
+void DataController::SetUnlimitedHeartDuration(std::int32_t seconds) {
+    if (!gameData) {
+        return;
+    }
+    gameData->unlimitedHeartDuration = std::max(0, seconds);
+    gameData->unlimitedHeartTimeStamp = NowStamp();
+    SaveData();
+}
+
+bool DataController::HasItem(int id) const {
+    return gameData && gameData->GetItem(id) != nullptr;
+}
+
+int DataController::GetItemLevel(int id) {
+    ItemState* state = gameData ? gameData->GetItem(id) : nullptr;
+    if (!state) {
+        return 0;
+    }
+    const HotelDataController* hotels = HotelDataController::Instance(engine());
+    if (const ItemData* item = hotels ? hotels->GetItemDataById(id) : nullptr) {
+        // An item whose catalogue entry has no upgrade steps still sits at level 1: level 0 would
+        // index its per-level arrays at -1.
+        const int maxLevel = std::max(1, item->MaxLevel());
+        if (state->level > maxLevel) {
+            state->level = maxLevel;
+        }
+    }
+    return state->level;
+}
+
+void DataController::SetItemLevel(int id, int level) {
+    if (ItemState* state = gameData ? gameData->GetItem(id) : nullptr) {
+        state->level = std::clamp(level, 1, 5);
+    }
+}
+
+void DataController::SetItemStamp(int id, double stamp) {
+    ItemState* state = gameData ? gameData->GetItem(id) : nullptr;
+    if (!state) {
+        return;
+    }
+    state->timeStamp = stamp;
+    if (stamp == 0) {
+        engine().settings().SetInt(std::to_string(id), 1);
+    }
+}
+
+int DataController::GetBoostQuantity(int id) const {
+    const BoostState* state = gameData ? gameData->GetBoost(id) : nullptr;
+    return state ? state->quantity : 0;
+}
+
+void DataController::AddBoost(int id, int quantity) {
+    if (!gameData) {
+        return;
+    }
+    BoostState* state = gameData->GetBoost(id);
+    if (!state) {
+        gameData->boosts.push_back(BoostState::Create(id, 0));
+        state = &gameData->boosts.back();
+    }
+    state->quantity = Clamp32(std::int64_t{state->quantity} + quantity, 0, kMaxCurrency);
+    SaveData();
+}
+
+void DataController::UseBoost(int id) {
+    BoostState* state = gameData ? gameData->GetBoost(id) : nullptr;
+    if (!state) {
+        engine::Log::Warn("UseBoost: the record holds no boost ", id);
+        return;
+    }
+    if (state->firstTime) {
+        state->firstTime = false;
+        return;
+    }
+    GameServices& services = engine().system<GameServices>();
+    if (!services.isTester()) {
+        std::string levelName;
+        const LevelDataController* levels = LevelDataController::Instance(engine());
+        if (levels && levels->currentLevel) {
+            levelName = std::to_string(levels->currentLevel->chapter) + "_" +
+                        std::to_string(levels->currentLevel->id);
+        }
+        services.analytics().LogEvent(BoostEventName(id),
+                                      {{analytics::kParameterLevelName, levelName}});
+    }
+    state->quantity = std::max(0, state->quantity - 1);
+    SaveData();
+}
+
+LevelState* DataController::GetLevelById(int chapter, int id) {
+    return gameData ? gameData->GetLevel(chapter, id) : nullptr;
+}
+
+}  // namespace velmora

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/game_data.hpp"
+#include "engine/engine.hpp"
+#include "engine/routine/routine.hpp"
+
+namespace velmora {
+
+// The steps that follow a load, in the order they run. Those another subsystem owns run through
+// the hook it installs with DataController::SetLoadStepHook (nothing happens until one is set).
+enum class LoadStep {
+    TutorialEvents,      // hook: the tutorial-event manager
+    PlayerClassify,      // built in: PlayerClassifyController::LoadData
+    AdsSettings,         // hook: the advert policy
+    LocalNotifications,  // hook: local notifications
+    CurrentLevel,        // built in: LevelDataController::InitCurrentLevel
+    LiveEvents,          // hook: the live-event controller
+};
+inline constexpr std::size_t kLoadStepCount = 6;
+
+// Owns the player's record: loads it once at start-up, merges it with the catalogue, writes it
+// after every change ("data.dat", scrambled, and "errordata.json", plain) and mirrors it to the
+// cloud at most every five seconds of game time while a player is signed in.
+class DataController : public engine::Singleton<DataController> {
+public:
+    static constexpr std::int32_t kMaxCurrency = 2147483647;
+    static constexpr std::int32_t kMaxHearts = 5;
+    static constexpr double kLoadDelaySeconds = 0.5;
+    static constexpr double kCloudPushSeconds = 5.0;
+
+    DataController();
+
+    std::string KEY;  // scrambling key of "data.dat", fixed by the build
+    std::filesystem::path dataPath;
+    std::filesystem::path errorDataPath;
+    std::optional<GameData> gameData;  // absent until loading finishes
+    bool isDataDirty = false;
+    double timeStamp = 0;  // game seconds when the dirty record was first saved, or last pushed
+
+    bool isLoaded() const { return loaded_; }
+
+    void SaveData();
+    // The start-up routine: waits, reads or creates the record, runs the post-load steps and
+    // publishes OnLoadingCompleted.
+    engine::Routine LoadData();
+    // Replaces the record by a new one built from the catalogue (not saved until the next save).
+    void ResetData();
+
+    std::int32_t Coin() const { return gameData ? gameData->coin : 0; }
+    // Clamps to 0..kMaxCurrency and saves.
+    void SetCoin(std::int64_t value);
+    // Adds (or with a negative amount takes) coins, saturating at both ends, and saves.
+    void AddCoin(std::int64_t amount) { SetCoin(std::int64_t{Coin()} + amount); }
+    std::int32_t Gem() const { return gameData ? gameData->gem : 0; }
+    void SetGem(std::int64_t value);
+    void AddGem(std::int64_t amount) { SetGem(std::int64_t{Gem()} + amount); }
+    std::int32_t Heart() const { return gameData ? gameData->heart : 0; }
+    // The heart rule: a gain, or the first heart lost from full, restarts the regeneration period;
+    // stores 0..5, publishes OnDataChange and saves.
+    void SetHeart(std::int32_t value);
+    std::int32_t UnlimitedHeartDuration() const {
+        return gameData ? gameData->unlimitedHeartDuration : 0;
+    }
+    void SetUnlimitedHeartDuration(std::int32_t seconds);
+
+    bool HasItem(int id) const;
+    // The saved level, first lowered to the catalogue's maximum when above it; 0 for an unknown
+    // item.
+    int GetItemLevel(int id);
+    // Stores the level clamped to 1..5 (not saved).
+    void SetItemLevel(int id, int level);
+    // Stores the upgrade stamp (not saved). A stamp of 0 (upgrade finished) raises the item's
+    // setting so that its station plays the upgrade effect at the next level start.
+    void SetItemStamp(int id, double stamp);
+    int GetBoostQuantity(int id) const;
+    void AddBoost(int id, int quantity);
+    // Spends one boost taken into a level; the first use of each kind is free.
+    void UseBoost(int id);
+    LevelState* GetLevelById(int chapter, int id);
+
+    // The hook a subsystem installs for its post-load step.
+    void SetLoadStepHook(LoadStep step, std::function<void()> hook);
+
+    // The scrambling key this build was configured with.
+    static std::string BuildKey();
+    // The bytes of "data.dat" for a record's JSON text, and back (throws when they are not a
+    // record).
+    static std::string EncodeRecord(const std::string& json, const std::string& key);
+    static std::string DecodeRecord(std::string_view bytes, const std::string& key);
+
+    // Stamp seconds of the UTC clock now.
+    double NowStamp() const;
+
+protected:
+    void OnRegistered() override;
+    void Update() override;
+
+private:
+    void ReadSavedRecord();
+    void MoveAsideUnreadable(const std::string& reason);
+    void RunLoadSteps();
+    void PublishDataChange();
+
+    bool loaded_ = false;
+    std::array<std::function<void()>, kLoadStepCount> loadHooks_;
+};
+
+}  // namespace velmora

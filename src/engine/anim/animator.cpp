@@ -1,0 +1,33 @@
+#include "engine/anim/animator.hpp"
+
+#include "engine/anim/animation_clips.hpp"
+#include "engine/engine.hpp"
+
+namespace engine {
+
+void Animator::Play(const std::string& state) {
+    state_ = state;
+    stateTime_ = 0;
+    ++playCount_;
+}
+
+double Animator::currentLength() const {
+    return engine().system<AnimationClips>().Length(controller, state_).value_or(0.0);
+}
+
+bool Animator::isFinished() const {
+    const double length = currentLength();
+    return length > 0 && stateTime_ >= length;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    const auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::Update() {
+    const double dt = unscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
+    stateTime_ += dt * speed;
+}
+
+}  // namespace engine

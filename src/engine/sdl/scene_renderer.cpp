@@ -1,0 +1,382 @@
+#include "engine/sdl/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/engine.hpp"
+#include "engine/log/log.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/draw_order.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen.hpp"
+#include "engine/ui/sprite_catalog.hpp"
+#include "engine/ui/sprite_renderer.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/world_view.hpp"
+
+namespace engine::sdl {
+namespace {
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+RectF ToRectF(const Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+Shade ShadeOf(Color color, const Material& material) {
+    return Shade{Multiply(color, material.tint), material.greyscale, material.brightness};
+}
+
+// Radial fill origins in painter angles (0 = up, clockwise): bottom, right, top, left.
+float RadialStart(int origin) {
+    static constexpr float kStarts[4] = {180, 90, 0, 270};
+    return kStarts[((origin % 4) + 4) % 4];
+}
+
+TextAlignX AlignX(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return TextAlignX::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return TextAlignX::Right;
+        default:
+            return TextAlignX::Center;
+    }
+}
+
+TextAlignY AlignY(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight:
+            return TextAlignY::Top;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight:
+            return TextAlignY::Bottom;
+        default:
+            return TextAlignY::Middle;
+    }
+}
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// FNV-1a over the bytes of the values that decide a frame's pixels.
+class Digest {
+public:
+    template <class T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) {
+            Byte(bytes[i]);
+        }
+    }
+    void Add(const std::string& text) {
+        Add(text.size());
+        for (char c : text) {
+            Byte(static_cast<unsigned char>(c));
+        }
+    }
+    void Add(const Color& c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    void Add(const Material& m) {
+        Add(m.tint);
+        Add(m.greyscale);
+        Add(m.brightness);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    void Byte(unsigned char b) {
+        hash_ ^= b;
+        hash_ *= 1099511628211ull;
+    }
+    std::uint64_t hash_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Engine& engine, SDL_Renderer* renderer)
+    : engine_(engine),
+      renderer_(renderer),
+      painter_(renderer),
+      text_(renderer, engine.paths().contentPath) {
+    LoadArt();
+    text_.ok();  // reports a missing default font once, at start rather than mid-game
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [id, texture] : files_) {
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+}
+
+void SceneRenderer::LoadArt() {
+    auto doc = engine_.assets().Load("Art/sprites");
+    if (!doc) {
+        Log::Error("content error: the sprite art document \"Art/sprites.json\" is missing");
+        return;
+    }
+    // A malformed shipped document is a content error and is not caught.
+    art_ = SpriteBook::Parse(doc->text);
+    // Native sizes and pivots of the procedural sprites for layouts (Image::SetNativeSize) and
+    // world sprites; a description of the catalogue's own wins.
+    auto& catalog = engine_.system<SpriteCatalog>();
+    for (const auto& [id, sprite] : art_.sprites()) {
+        if (!catalog.Find(id)) {
+            catalog.Set(id, SpriteCatalog::Sprite{"", sprite.size, sprite.pivot});
+        }
+    }
+}
+
+void SceneRenderer::Render() {
+    stats_ = {};
+    painter_.ResetTransform();
+    painter_.SetAlpha(1);
+    painter_.Clear(background);
+    for (SpriteRenderer* sprite : WorldDrawOrder(engine_)) {
+        DrawWorldSprite(*sprite);
+    }
+    for (const UiDrawItem& item : UiDrawOrder(engine_)) {
+        if (item.clipped) {
+            painter_.PushClip(ToRectF(item.clip));
+        }
+        float alpha = item.graphic->GroupAlpha();
+        if (alpha > 0) {
+            if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+                DrawImage(*image, alpha);
+            } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+                DrawText(*text, alpha);
+            }
+        }
+        if (item.clipped) {
+            painter_.PopClip();
+        }
+    }
+    painter_.SetAlpha(1);
+    text_.EndFrame();
+}
+
+std::uint64_t SceneRenderer::Signature() {
+    Digest d;
+    const Screen& screen = engine_.system<Screen>();
+    d.Add(screen.width());
+    d.Add(screen.height());
+    d.Add(engine_.system<WorldView>().center.x);
+    d.Add(engine_.system<WorldView>().center.y);
+    for (const SpriteRenderer* s : WorldDrawOrder(engine_)) {
+        const Transform& t = s->gameObject().transform();
+        Vec3 p = t.position(), sc = t.lossyScale();
+        d.Add(s->sprite);
+        d.Add(p.x);
+        d.Add(p.y);
+        d.Add(sc.x);
+        d.Add(sc.y);
+        d.Add(t.yaw());
+        d.Add(s->color);
+        d.Add(s->material);
+        d.Add(s->flipX);
+        d.Add(s->flipY);
+        d.Add(s->size.x);
+        d.Add(s->size.y);
+    }
+    for (const UiDrawItem& item : UiDrawOrder(engine_)) {
+        const Graphic* g = item.graphic;
+        Rect r = g->rectTransform().ScreenRect();
+        d.Add(r.x);
+        d.Add(r.y);
+        d.Add(r.width);
+        d.Add(r.height);
+        d.Add(item.clipped);
+        d.Add(item.clip.x);
+        d.Add(item.clip.y);
+        d.Add(item.clip.width);
+        d.Add(item.clip.height);
+        d.Add(g->color);
+        d.Add(g->stateTint);
+        d.Add(g->material);
+        d.Add(g->GroupAlpha());
+        if (const auto* image = dynamic_cast<const Image*>(g)) {
+            d.Add(image->sprite);
+            d.Add(image->fillAmount());
+            d.Add(static_cast<int>(image->type));
+        } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+            d.Add(text->text);
+            d.Add(text->fontSize);
+            d.Add(static_cast<int>(text->alignment));
+        }
+    }
+    return d.value();
+}
+
+SDL_Texture* SceneRenderer::FileTexture(const std::string& id) {
+    if (auto it = files_.find(id); it != files_.end()) {
+        return it->second;
+    }
+    SDL_Texture* texture = nullptr;
+    const SpriteCatalog::Sprite* sprite = engine_.system<SpriteCatalog>().Find(id);
+    if (sprite && !sprite->file.empty()) {
+        std::filesystem::path rel(sprite->file);
+        bool safe = rel.is_relative() &&
+                    std::none_of(rel.begin(), rel.end(), [](const auto& p) { return p == ".."; });
+        std::filesystem::path full = engine_.paths().contentPath / rel;
+        if (!safe) {
+            Log::Error("content error: sprite \"", id,
+                       "\" names a file outside the content folder");
+        } else if (!std::filesystem::is_regular_file(full)) {
+            Log::Error("content error: sprite \"", id, "\" file ", sprite->file, " is missing");
+        } else {
+            texture = IMG_LoadTexture(renderer_, full.string().c_str());
+            if (!texture) {
+                Log::Error("content error: sprite \"", id, "\" file ", sprite->file,
+                           " cannot be read: ", IMG_GetError());
+            }
+        }
+    }
+    files_[id] = texture;
+    return texture;
+}
+
+bool SceneRenderer::DrawSpriteId(const std::string& id, const RectF& rect, const Shade& shade) {
+    if (art_.Draw(painter_, id, rect, shade)) {
+        return true;
+    }
+    SDL_Texture* texture = FileTexture(id);
+    if (!texture) {
+        return false;
+    }
+    Color c = shade.Apply(Color::White());
+    SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(texture, Channel(c.a * painter_.alpha()));
+    SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return true;
+}
+
+void SceneRenderer::DrawWorldSprite(const SpriteRenderer& sprite) {
+    const Transform& t = sprite.gameObject().transform();
+    const WorldView& view = engine_.system<WorldView>();
+    Vec2 size = sprite.DrawSize();
+    Vec3 scale = t.lossyScale();
+    float ppu = view.pixelsPerUnit();
+    float w = size.x * std::abs(scale.x) * ppu, h = size.y * std::abs(scale.y) * ppu;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    Vec2 pivot{0.5f, 0.5f};
+    if (const auto* described = engine_.system<SpriteCatalog>().Find(sprite.sprite)) {
+        pivot = described->pivot;
+    }
+    Vec2 at = view.WorldToScreen(t.position().xy());
+    RectF rect{at.x - pivot.x * w, at.y - pivot.y * h, w, h};
+    bool flipX = sprite.flipX != (scale.x < 0), flipY = sprite.flipY != (scale.y < 0);
+    float yaw = t.yaw();
+    bool turned = yaw != 0 || flipX || flipY;
+    if (turned) {
+        painter_.SetTransform(Affine::About(at, yaw, flipX, flipY));
+    }
+    painter_.SetAlpha(1);
+    Shade shade = ShadeOf(sprite.color, sprite.material);
+    if (sprite.sprite.empty() || !DrawSpriteId(sprite.sprite, rect, shade)) {
+        painter_.FillRect(rect, shade.Apply(Color::White()));
+    }
+    if (turned) {
+        painter_.ResetTransform();
+    }
+    ++stats_.sprites;
+}
+
+void SceneRenderer::DrawImage(const Image& image, float alpha) {
+    RectF rect = ToRectF(image.rectTransform().ScreenRect());
+    if (rect.w <= 0 || rect.h <= 0) {
+        return;
+    }
+    painter_.SetAlpha(alpha);
+    Shade shade = ShadeOf(Multiply(image.color, image.stateTint), image.material);
+    const SpriteBook::Sprite* art = image.sprite.empty() ? nullptr : art_.Find(image.sprite);
+    if (image.preserveAspect && !image.sprite.empty()) {
+        if (auto native = engine_.system<SpriteCatalog>().NativeSize(image.sprite)) {
+            float s = std::min(rect.w / native->x, rect.h / native->y);
+            float w = native->x * s, h = native->y * s;
+            rect = {rect.x + (rect.w - w) * 0.5f, rect.y + (rect.h - h) * 0.5f, w, h};
+        }
+    }
+    auto drawWhole = [&](const RectF& r) {
+        if (image.sprite.empty() || !DrawSpriteId(image.sprite, r, shade)) {
+            painter_.FillRect(r, shade.Apply(Color::White()));
+        }
+    };
+    if (image.type != ImageType::Filled || image.fillAmount() >= 1.0f) {
+        drawWhole(rect);
+    } else if (image.fillAmount() > 0.0f) {
+        float amount = image.fillAmount();
+        if (image.fillMethod == FillMethod::Radial360) {
+            // A pie from the origin edge covering the rectangle, clipped to it, in the sprite's
+            // main colour: the patience clocks' sweeping hand.
+            Color c = shade.Apply(art ? art->main : Color::White());
+            float sweep = 360.0f * amount * (image.fillClockwise ? 1.0f : -1.0f);
+            float radius = std::hypot(rect.w, rect.h) * 0.5f + 1.0f;
+            painter_.PushClip(rect);
+            if (std::abs(rect.w - rect.h) < 1.0f && art) {
+                radius = rect.w * 0.5f;  // a round sprite keeps a round fill
+            }
+            painter_.FillPie(rect.center(), radius, RadialStart(image.fillOrigin), sweep, c);
+            painter_.PopClip();
+        } else {
+            FillEdge edge = image.fillMethod == FillMethod::Horizontal
+                                ? (image.fillOrigin == 1 ? FillEdge::Right : FillEdge::Left)
+                                : (image.fillOrigin == 1 ? FillEdge::Top : FillEdge::Bottom);
+            RectF part = Painter::Portion(rect, amount, edge);
+            painter_.PushClip(part);
+            drawWhole(rect);
+            painter_.PopClip();
+        }
+    }
+    painter_.SetAlpha(1);
+    ++stats_.images;
+}
+
+void SceneRenderer::DrawText(const Text& text, float alpha) {
+    if (text.text.empty()) {
+        return;
+    }
+    RectF rect = ToRectF(text.rectTransform().ScreenRect());
+    float scale = 1;
+    if (const Canvas* canvas = text.rectTransform().rootCanvas()) {
+        scale = canvas->scaleFactor();
+    }
+    TextStyle style;
+    style.font = text.font;
+    style.size = text.fontSize * scale;
+    style.color =
+        ShadeOf(Multiply(text.color, text.stateTint), text.material).Apply(Color::White());
+    style.alignX = AlignX(text.alignment);
+    style.alignY = AlignY(text.alignment);
+    style.lineSpacing = text.lineSpacing;
+    style.autoSize = text.autoSize;
+    style.minSize = text.autoSizeMin * scale;
+    style.maxSize = text.autoSizeMax * scale;
+    text_.Draw(text.text, rect, style, alpha);
+    ++stats_.texts;
+}
+
+}  // namespace engine::sdl

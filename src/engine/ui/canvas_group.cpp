@@ -1,0 +1,24 @@
+#include "engine/ui/canvas_group.hpp"
+
+#include "engine/scene/game_object.hpp"
+
+namespace engine {
+
+bool GroupsAllowInteraction(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) {
+                continue;
+            }
+            if (!group->interactable) {
+                return false;
+            }
+            if (group->ignoreParentGroups) {
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

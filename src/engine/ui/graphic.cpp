@@ -1,0 +1,67 @@
+#include "engine/ui/graphic.hpp"
+
+#include "engine/scene/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+void Graphic::Awake() {
+    if (!gameObject().GetComponent<RectTransform>()) {
+        gameObject().AddComponent<RectTransform>();
+    }
+}
+
+RectTransform& Graphic::rectTransform() const {
+    if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) {
+        return *rect;
+    }
+    return gameObject().AddComponent<RectTransform>();
+}
+
+float Graphic::GroupAlpha() const {
+    float alpha = 1;
+    for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+        for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) {
+                continue;
+            }
+            alpha *= group->alpha;
+            if (group->ignoreParentGroups) {
+                return alpha;
+            }
+        }
+    }
+    return alpha;
+}
+
+bool Graphic::IsRaycastable() const {
+    if (!raycastTarget || !isActiveAndEnabled()) {
+        return false;
+    }
+    bool inCanvas = false;
+    bool groupsOpen = true;
+    for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+        if (o->GetComponent<Canvas>()) {
+            inCanvas = true;
+        }
+        if (!groupsOpen) {
+            continue;
+        }
+        for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) {
+                continue;
+            }
+            if (!group->blocksRaycasts) {
+                return false;
+            }
+            if (group->ignoreParentGroups) {
+                groupsOpen = false;
+            }
+        }
+    }
+    return inCanvas;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/ui/sprite_renderer.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/ui/sprite_catalog.hpp"
+
+namespace engine {
+
+Vec2 SpriteRenderer::DrawSize() const {
+    if (size.x > 0 && size.y > 0) {
+        return size;
+    }
+    if (const auto native = engine().system<SpriteCatalog>().NativeSize(sprite)) {
+        return *native;
+    }
+    return {100, 100};
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "core/booted_game.hpp"
+#include "core/queue_popup.hpp"
+#include "core/queue_popup_controller.hpp"
+
+namespace velmora::testing {
+namespace {
+
+class QueuePopupTest : public BootedGameTest {
+protected:
+    void SetUp() override { BootToSplash(); }
+    engine::Ref<engine::GameObject> MakePopup(const char* name) {
+        engine::GameObject& popup = eng().scenes().activeScene()->CreateRoot(name);
+        popup.AddComponent<QueuePopup>();
+        return engine::Ref<engine::GameObject>(popup);
+    }
+    bool Shown(const engine::Ref<engine::GameObject>& popup) {
+        return popup && popup->activeInHierarchy();
+    }
+    QueuePopupController& queue() { return *QueuePopupController::Instance(eng()); }
+};
+
+TEST_F(QueuePopupTest, PopupsAppearOneAfterTheOther) {
+    EXPECT_EQ(queue().ActiveElement(), "null");
+    auto first = MakePopup("RateUs");
+    auto second = MakePopup("DailyReward");
+    EXPECT_FALSE(Shown(first)) << "hidden and queued at once";
+    EXPECT_EQ(queue().ActiveElement(), "RateUs");
+    StepUntil([&] { return Shown(first); }, 30);
+    Seconds(2);
+    EXPECT_FALSE(Shown(second)) << "the second waits while the first is open";
+    eng().Destroy(first.get());
+    Frames(1);
+    EXPECT_EQ(queue().ActiveElement(), "DailyReward");
+    StepUntil([&] { return Shown(second); }, 12);
+}
+
+TEST_F(QueuePopupTest, ClosingGivesBackTheTimeScaleFoundOnOpening) {
+    auto popup = MakePopup("Pause");
+    StepUntil([&] { return Shown(popup); }, 30);
+    eng().time().SetTimeScale(0);
+    eng().Destroy(popup.get());
+    Frames(1);
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), 1);
+    EXPECT_EQ(queue().queueCount(), 0u);
+}
+
+TEST_F(QueuePopupTest, FakeDestroyLetsTheNextOneShowWithoutDestroying) {
+    auto first = MakePopup("Offer");
+    auto second = MakePopup("News");
+    StepUntil([&] { return Shown(first); }, 30);
+    eng().time().SetTimeScale(0);
+    first->GetComponent<QueuePopup>()->FakeDestroy();
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), 1);
+    StepUntil([&] { return Shown(second); }, 12);
+    EXPECT_TRUE(first);
+}
+
+TEST_F(QueuePopupTest, NonePopsUpDuringASceneChangeAndWaitingOnesAreDropped) {
+    auto dropped = MakePopup("Stale");
+    ASSERT_TRUE(SceneController::Instance(eng())->LoadScene("Menu"));
+    StepUntil([&] { return eng().scenes().GetScene("Loading") != nullptr; }, 10);
+    EXPECT_FALSE(dropped) << "pop-ups queued for the old scene go with it";
+    // Made while the loading screen is up: it must wait for the loading scene to go.
+    engine::GameObject& holder = eng().scenes().persistentScene().CreateRoot("Late");
+    holder.AddComponent<QueuePopup>();
+    engine::Ref<engine::GameObject> late(holder);
+    while (eng().scenes().GetScene("Loading") != nullptr) {
+        Frames(1);
+        ASSERT_FALSE(Shown(late));
+    }
+    StepUntil([&] { return Shown(late); }, 12);
+    EXPECT_TRUE(SceneSettled("Menu"));
+}
+
+}  // namespace
+}  // namespace velmora::testing
