@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/test_game.hpp"
+#include "engine/scene/object_template.hpp"
 
 namespace velmora::testing {
 namespace {
@@ -146,6 +147,41 @@ TEST_F(GameObjectTest, PersistentObjectsSurviveSceneUnload) {
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(dropRef);
     EXPECT_EQ(eng().scenes().Find("keep"), &keep);
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+class Label : public engine::Component {
+public:
+    std::string text;
+    std::string textAtAwake;
+
+protected:
+    void Awake() override { textAtAwake = text; }
+};
+
+TEST_F(GameObjectTest, TemplatesBuildFreshCopiesThatWakeFullyConfigured) {
+    engine::ObjectTemplate popup("Popup", [](engine::GameObject& root) {
+        root.AddComponent<Label>().text = "Hello";
+        root.CreateChild("Icon");
+    });
+    engine::GameObject& parent = scene().CreateRoot("Canvas");
+    engine::GameObject& a = popup.Instantiate(parent, {10, 20, 0});
+    engine::GameObject& b = popup.Instantiate(parent);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(parent.childCount(), 2u);
+    EXPECT_EQ(a.GetComponent<Label>()->textAtAwake, "Hello");
+    EXPECT_TRUE(a.activeInHierarchy());
+    EXPECT_EQ(a.transform().localPosition(), (engine::Vec3{10, 20, 0}));
+    EXPECT_NE(a.FindChild("Icon"), b.FindChild("Icon"));
+    engine::GameObject& hidden = popup.Instantiate(scene(), {}, false);
+    EXPECT_FALSE(hidden.activeSelf());
+    EXPECT_EQ(hidden.GetComponent<Label>()->textAtAwake, "") << "woke before activation";
+    EXPECT_THROW(engine::ObjectTemplate().Instantiate(parent), std::logic_error);
 }
 
 }  // namespace
