@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/draw_order.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/screen.hpp"
@@ -86,6 +87,39 @@ TEST_F(UiInputTest, RectFollowsAnchorsPivotAndScale) {
     const engine::Rect scaled = badgeRect.ScreenRect();
     EXPECT_NEAR(scaled.x, 1280 + (2260 - 1280) * 0.5f, 0.01f);
     EXPECT_NEAR(scaled.width, 100, 0.01f);
+}
+
+TEST_F(UiInputTest, DrawOrderRectanglesMatchTheElementsOwn) {
+    eng().system<engine::Screen>().SetSize(1600, 1200);
+    engine::GameObject& canvas = MakeCanvas("Canvas");
+    canvas.GetComponent<engine::Canvas>()->matchWidthOrHeight = 0.3f;
+    engine::GameObject& panel = canvas.CreateChild("Panel");
+    auto& panelRect = panel.AddComponent<engine::RectTransform>();
+    panelRect.anchorMin = {0.1f, 0.2f};
+    panelRect.anchorMax = {0.7f, 0.9f};
+    panelRect.pivot = {0.25f, 0.75f};
+    panelRect.sizeDelta = {-30, 12};
+    panelRect.anchoredPosition = {14, -9};
+    panel.transform().SetLocalScale({0.8f, 1.3f, 1});
+    panel.AddComponent<engine::Image>();
+    engine::GameObject& holder = panel.CreateChild("Holder");  // no rectangle of its own
+    engine::GameObject& icon = holder.CreateChild("Icon");
+    icon.AddComponent<engine::RectTransform>().Place({0.3f, 0.6f}, {40, 20}, {5, 5});
+    icon.transform().SetLocalScale({1.5f, 0.5f, 1});
+    icon.AddComponent<engine::Image>();
+    engine::GameObject& badge = panel.CreateChild("Badge");
+    badge.AddComponent<engine::RectTransform>().Place({1, 1}, {60, 30}, {-4, -4});
+    badge.AddComponent<engine::Image>();
+    Frames(1);
+    const auto items = engine::UiDrawOrder(eng());
+    ASSERT_EQ(items.size(), 3u);
+    for (const auto& item : items) {
+        const engine::Rect own = item.graphic->rectTransform().ScreenRect();
+        EXPECT_NEAR(item.screenRect.x, own.x, 1e-3f) << item.graphic->gameObject().name();
+        EXPECT_NEAR(item.screenRect.y, own.y, 1e-3f) << item.graphic->gameObject().name();
+        EXPECT_NEAR(item.screenRect.width, own.width, 1e-3f) << item.graphic->gameObject().name();
+        EXPECT_NEAR(item.screenRect.height, own.height, 1e-3f) << item.graphic->gameObject().name();
+    }
 }
 
 TEST_F(UiInputTest, UiAboveWorldAndWorldBelowAnOpening) {

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/object_template.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_layout.hpp"
 
@@ -15,26 +16,26 @@ MessagePopup& MessagePopup::Spawn(engine::GameObject& parent, engine::Vec2 posit
     if (!layout) {
         throw std::runtime_error("the template Templates/MessagePopup is missing");
     }
-    // Built inactive under a holder so that the pop-up wakes with its text and position set.
-    engine::GameObject& holder = parent.CreateChild("MessagePopupHolder", false);
-    engine::UiLayout::BuildChildren(holder, layout->text);
-    engine::GameObject& popup = holder.child(0);
-    popup.SetParent(&parent, false);
-    parent.engine().Destroy(&holder);
-    if (auto* rect = popup.GetComponent<engine::RectTransform>()) {
-        rect->anchoredPosition = position;
-    }
-    engine::Animator& animator = popup.AddComponent<engine::Animator>();
-    animator.controller = "MessagePopup";
-    animator.unscaledTime = true;
-    MessagePopup& component = popup.AddComponent<MessagePopup>();
-    if (engine::GameObject* label = popup.FindChild("Text")) {
-        component.text = engine::Ref<engine::Text>(label->GetComponent<engine::Text>());
-    }
-    if (engine::Text* t = component.text.get()) {
-        t->text = message;
-    }
-    return component;
+    MessagePopup* spawned = nullptr;
+    const engine::ObjectTemplate popupTemplate("MessagePopup", [&](engine::GameObject& root) {
+        engine::UiLayout::BuildInto(root, layout->text);
+        if (auto* rect = root.GetComponent<engine::RectTransform>()) {
+            rect->anchoredPosition = position;
+        }
+        engine::Animator& animator = root.AddComponent<engine::Animator>();
+        animator.controller = "MessagePopup";
+        animator.unscaledTime = true;
+        MessagePopup& popup = root.AddComponent<MessagePopup>();
+        if (engine::GameObject* label = root.FindChild("Text")) {
+            popup.text = engine::Ref<engine::Text>(label->GetComponent<engine::Text>());
+        }
+        if (engine::Text* t = popup.text.get()) {
+            t->text = message;
+        }
+        spawned = &popup;
+    });
+    popupTemplate.Instantiate(parent);
+    return *spawned;
 }
 
 void MessagePopup::OnEnable() {

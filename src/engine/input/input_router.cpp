@@ -45,6 +45,48 @@ void Send(GameObject* object, Fn&& fn) {
     }
 }
 
+GameObject* FindActiveIn(GameObject& object, const std::string& name) {
+    if (!object.activeSelf()) {
+        return nullptr;
+    }
+    if (object.name() == name && !object.destroyRequested()) {
+        return &object;
+    }
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        if (GameObject* found = FindActiveIn(object.child(i), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The first active object of that name (the active scene first), so that an inactive namesake
+// (a hidden screen state, a template) does not hide the one the player sees.
+GameObject* FindActive(Engine& engine, const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        GameObject* object = engine.scenes().Find(name);
+        return object && object->activeInHierarchy() ? object : nullptr;
+    }
+    std::vector<Scene*> scenes;
+    if (Scene* active = engine.scenes().activeScene()) {
+        scenes.push_back(active);
+    }
+    for (const auto& s : engine.scenes().Scenes()) {
+        if (s && s.get() != engine.scenes().activeScene()) {
+            scenes.push_back(s.get());
+        }
+    }
+    scenes.push_back(&engine.scenes().persistentScene());
+    for (Scene* scene : scenes) {
+        for (size_t i = 0; i < scene->rootCount(); ++i) {
+            if (GameObject* found = FindActiveIn(scene->root(i), name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 InputRouter::InputRouter(Engine& engine) : engine_(engine) {
@@ -57,16 +99,14 @@ InputRouter::~InputRouter() {
 
 Graphic* InputRouter::RaycastUi(Vec2 screenPoint) const {
     const auto items = UiDrawOrder(engine_);
+    // Cheap tests first: most graphics are not under the point.
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        Graphic* g = it->graphic;
-        if (!g->IsRaycastable()) {
+        if (!it->graphic->raycastTarget || !it->screenRect.Contains(screenPoint) ||
+            (it->clipped && !it->clip.Contains(screenPoint))) {
             continue;
         }
-        if (it->clipped && !it->clip.Contains(screenPoint)) {
-            continue;
-        }
-        if (g->rectTransform().ContainsScreenPoint(screenPoint)) {
-            return g;
+        if (it->graphic->IsRaycastable()) {
+            return it->graphic;
         }
     }
     return nullptr;
@@ -260,8 +300,8 @@ TapOutcome InputRouter::TapNamed(const std::string& name) {
 }
 
 TapOutcome InputRouter::DoTapNamed(const std::string& name) {
-    GameObject* object = engine_.scenes().Find(name);
-    if (!object || !object->activeInHierarchy()) {
+    GameObject* object = FindActive(engine_, name);
+    if (!object) {
         return TapOutcome::NotFound;
     }
     if (RectTransform* rect = object->GetComponent<RectTransform>()) {

@@ -1,5 +1,6 @@
 #include "engine/sdl/offscreen_renderer.hpp"
 
+#include "engine/app/screen_capture.hpp"
 #include "engine/automation/driver.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
@@ -11,6 +12,14 @@ OffscreenRenderer::OffscreenRenderer(Engine& engine, int width, int height)
     : engine_(engine), runtime_(false), canvas_(width, height) {
     if (ok()) {
         scene_ = std::make_unique<SceneRenderer>(engine_, canvas_.renderer());
+        captureId_ = engine_.system<ScreenCapture>().SetCapturer(
+            [this](const std::filesystem::path& path) { return CaptureToPng(path); });
+    }
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    if (ScreenCapture* capture = engine_.FindSystem<ScreenCapture>()) {
+        capture->Clear(captureId_);
     }
 }
 

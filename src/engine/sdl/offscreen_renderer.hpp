@@ -21,7 +21,11 @@ namespace engine::sdl {
 // screenshots, tests and benchmarks. Sets the engine's Screen to its own size while drawing.
 class OffscreenRenderer {
 public:
+    // Installs itself as the engine's screen capture while alive.
     explicit OffscreenRenderer(Engine& engine, int width = 1280, int height = 720);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
     bool ok() const { return canvas_.ok() && runtime_.ok(); }
     const std::string& error() const { return runtime_.ok() ? canvas_.error() : runtime_.error(); }
@@ -43,6 +47,7 @@ private:
     SdlRuntime runtime_;
     OffscreenCanvas canvas_;
     std::unique_ptr<SceneRenderer> scene_;
+    int captureId_ = 0;
 };
 
 }  // namespace engine::sdl

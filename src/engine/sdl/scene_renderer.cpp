@@ -117,7 +117,8 @@ SceneRenderer::SceneRenderer(Engine& engine, SDL_Renderer* renderer)
     : engine_(engine),
       renderer_(renderer),
       painter_(renderer),
-      text_(renderer, engine.paths().contentPath) {
+      text_(renderer, engine.paths().contentPath),
+      baked_(renderer, painter_) {
     LoadArt();
     text_.ok();  // reports a missing default font once, at start rather than mid-game
 }
@@ -174,6 +175,7 @@ void SceneRenderer::Render() {
     }
     painter_.SetAlpha(1);
     text_.EndFrame();
+    baked_.EndFrame();
 }
 
 std::uint64_t SceneRenderer::Signature() {
@@ -256,19 +258,43 @@ SDL_Texture* SceneRenderer::FileTexture(const std::string& id) {
     return texture;
 }
 
-bool SceneRenderer::DrawSpriteId(const std::string& id, const RectF& rect, const Shade& shade) {
-    if (art_.Draw(painter_, id, rect, shade)) {
-        return true;
+bool SceneRenderer::DrawSpriteId(const std::string& id, const RectF& rect, const Shade& shade,
+                                 float degrees, Vec2 pivot, bool flipX, bool flipY) {
+    SDL_Texture* texture = nullptr;
+    Color mod = Color::White();
+    if (const SpriteBook::Sprite* sprite = art_.Find(id)) {
+        texture = baked_.Get(id, *sprite, static_cast<int>(std::lround(rect.w)),
+                             static_cast<int>(std::lround(rect.h)), shade);
+        if (!texture) {
+            bool turned = degrees != 0 || flipX || flipY;
+            if (turned) {
+                painter_.SetTransform(
+                    Affine::About({rect.x + pivot.x, rect.y + pivot.y}, degrees, flipX, flipY));
+            }
+            SpriteBook::DrawSprite(painter_, *sprite, rect, shade);
+            if (turned) {
+                painter_.ResetTransform();
+            }
+            return true;
+        }
+    } else {
+        texture = FileTexture(id);
+        if (!texture) {
+            return false;
+        }
+        mod = shade.Apply(Color::White());
     }
-    SDL_Texture* texture = FileTexture(id);
-    if (!texture) {
-        return false;
-    }
-    Color c = shade.Apply(Color::White());
-    SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(texture, Channel(c.a * painter_.alpha()));
+    SDL_SetTextureColorMod(texture, Channel(mod.r), Channel(mod.g), Channel(mod.b));
+    SDL_SetTextureAlphaMod(texture, Channel(mod.a * painter_.alpha()));
     SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    if (degrees != 0 || flipX || flipY) {
+        SDL_FPoint center{pivot.x, pivot.y};
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, &center,
+                          static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    }
     return true;
 }
 
@@ -289,17 +315,15 @@ void SceneRenderer::DrawWorldSprite(const SpriteRenderer& sprite) {
     Vec2 at = view.WorldToScreen(t.position().xy());
     RectF rect{at.x - pivot.x * w, at.y - pivot.y * h, w, h};
     bool flipX = sprite.flipX != (scale.x < 0), flipY = sprite.flipY != (scale.y < 0);
-    float yaw = t.yaw();
-    bool turned = yaw != 0 || flipX || flipY;
-    if (turned) {
-        painter_.SetTransform(Affine::About(at, yaw, flipX, flipY));
-    }
     painter_.SetAlpha(1);
     Shade shade = ShadeOf(sprite.color, sprite.material);
-    if (sprite.sprite.empty() || !DrawSpriteId(sprite.sprite, rect, shade)) {
+    Vec2 turnAbout{pivot.x * w, pivot.y * h};
+    if (sprite.sprite.empty() ||
+        !DrawSpriteId(sprite.sprite, rect, shade, t.yaw(), turnAbout, flipX, flipY)) {
+        if (t.yaw() != 0) {
+            painter_.SetTransform(Affine::About(at, t.yaw(), false, false));
+        }
         painter_.FillRect(rect, shade.Apply(Color::White()));
-    }
-    if (turned) {
         painter_.ResetTransform();
     }
     ++stats_.sprites;

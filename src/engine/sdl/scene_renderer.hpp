@@ -9,6 +9,7 @@
 #include "engine/math/vec.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/sprite_book.hpp"
+#include "engine/sdl/sprite_texture_cache.hpp"
 #include "engine/sdl/text_renderer.hpp"
 
 struct SDL_Renderer;
@@ -53,13 +54,17 @@ public:
     TextRenderer& text() { return text_; }
     const SpriteBook& art() const { return art_; }
     const RenderStats& stats() const { return stats_; }
+    const SpriteTextureCache& bakedSprites() const { return baked_; }
 
 private:
     void DrawWorldSprite(const SpriteRenderer& sprite);
     void DrawImage(const Image& image, float alpha);
     void DrawText(const Text& text, float alpha);
-    // Draws a sprite id into a rectangle; false when neither the art book nor a file has it.
-    bool DrawSpriteId(const std::string& id, const RectF& rect, const Shade& shade);
+    // Draws a sprite id into a rectangle, turned by `degrees` about `pivot` (a point inside the
+    // rectangle, in pixels from its corner) and mirrored; false when neither the art book nor a
+    // file has it.
+    bool DrawSpriteId(const std::string& id, const RectF& rect, const Shade& shade,
+                      float degrees = 0, Vec2 pivot = {}, bool flipX = false, bool flipY = false);
     SDL_Texture* FileTexture(const std::string& id);
     void LoadArt();
 
@@ -68,6 +73,7 @@ private:
     Painter painter_;
     TextRenderer text_;
     SpriteBook art_;
+    SpriteTextureCache baked_;
     std::unordered_map<std::string, SDL_Texture*> files_;  // null: tried and failed
     RenderStats stats_;
 };

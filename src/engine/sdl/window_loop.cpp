@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include "engine/app/screen_capture.hpp"
 #include "engine/engine.hpp"
 #include "engine/sdl/event_pump.hpp"
+#include "engine/sdl/pixel_image.hpp"
 #include "engine/sdl/scene_renderer.hpp"
 #include "engine/sdl/window.hpp"
 
@@ -13,6 +15,21 @@ WindowLoop::WindowLoop(Engine& engine, Window& window, SceneRenderer& renderer, 
     : engine_(engine), window_(window), renderer_(renderer), pump_(pump) {
     engine_.time().SetMaxDeltaMicros(kMaxFrameMicros);
     pump_.SyncScreenSize();
+    // A capture draws the frame into the back buffer and reads it back; the next present shows
+    // that same frame, so the player sees nothing of it.
+    captureId_ =
+        engine_.system<ScreenCapture>().SetCapturer([this](const std::filesystem::path& path) {
+            renderer_.Render();
+            auto image = PixelImage::Read(window_.renderer());
+            dirty_ = true;
+            return image && image->SavePng(path);
+        });
+}
+
+WindowLoop::~WindowLoop() {
+    if (ScreenCapture* capture = engine_.FindSystem<ScreenCapture>()) {
+        capture->Clear(captureId_);
+    }
 }
 
 bool WindowLoop::Step() {

@@ -18,7 +18,11 @@ class Window;
 // screen sleeps in the event queue between frames, so an idle window costs almost no CPU.
 class WindowLoop {
 public:
+    // Installs the window as the engine's screen capture while alive.
     WindowLoop(Engine& engine, Window& window, SceneRenderer& renderer, EventPump& pump);
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
 
     // Runs until the window is closed or `stop` returns true.
     void Run(const std::function<bool()>& stop = {});
@@ -42,6 +46,7 @@ private:
     bool dirty_ = true;
     std::int64_t drawn_ = 0;
     std::uint64_t lastFrameTicks_ = 0;
+    int captureId_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -18,6 +18,8 @@ struct UiDrawItem {
     Canvas* canvas = nullptr;
     bool clipped = false;
     Rect clip;
+    // The graphic's RectTransform::ScreenRect(), worked out during the walk.
+    Rect screenRect;
 };
 
 // Every active and enabled UI graphic of the loaded scenes, back to front: root canvases by

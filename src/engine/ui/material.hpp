@@ -25,4 +25,12 @@ struct Material {
     static Material Disabled() { return {"Disabled", Color::White(), 1, 0}; }
 };
 
+// A new material copied from `material`, to be changed on its own (dress-room previews tint their
+// copy without touching the shared look).
+inline Material CreateMaterialInstance(const Material& material) {
+    Material copy = material;
+    copy.name = material.name + " (Instance)";
+    return copy;
+}
+
 }  // namespace engine

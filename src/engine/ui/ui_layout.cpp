@@ -191,4 +191,13 @@ void UiLayout::BuildChildren(GameObject& parent, const std::string& documentText
     }
 }
 
+void UiLayout::BuildInto(GameObject& root, const std::string& documentText) {
+    const json doc = Parse(documentText);
+    const json roots = doc.value("roots", json::array());
+    if (roots.empty()) {
+        throw std::invalid_argument("a template layout without a root node");
+    }
+    BuildNode(root, roots.front());
+}
+
 }  // namespace engine

@@ -34,6 +34,9 @@ public:
     static void BuildRoots(SceneBuildContext& context, const std::string& documentText);
     // Builds the roots of the document as children of `parent` (templates, pop-ups).
     static void BuildChildren(GameObject& parent, const std::string& documentText);
+    // Builds the document's first root node into `root` itself (its components and children; the
+    // name and active flag stay the caller's): the body of an object template.
+    static void BuildInto(GameObject& root, const std::string& documentText);
 };
 
 }  // namespace engine

@@ -180,6 +180,33 @@ TEST_F(SceneRendererTest, AnUndescribedSpriteDrawsAsAFlatRectangleOfItsColour) {
     EXPECT_TRUE(PixelIs(frame, 50, 50, kGreen));
 }
 
+// A sprite shown at the same size in two frames is baked into a texture; the baked copy must look
+// like the shapes drawn directly, translucent shadows included.
+TEST_F(SceneRendererTest, BakedSpritesLookLikeTheirDirectDrawing) {
+    engine::Image& reception = Box(Canvas(), {100, 100}, {200, 130}, Color::White());
+    reception.sprite = "station_reception";
+    engine::Image& coin = Box(Canvas(), {400, 100}, {96, 96}, Color::White());
+    coin.sprite = "icon_coin";
+    renderer_->scene().background = {0.5f, 0.6f, 0.7f, 1};
+    Frames(1);
+    auto direct = Capture();
+    EXPECT_EQ(renderer_->scene().bakedSprites().size(), 0u);
+    auto baked = Capture();
+    EXPECT_EQ(renderer_->scene().bakedSprites().size(), 2u);
+    int differing = 0;
+    for (int y = 90; y < 240; ++y) {
+        for (int x = 90; x < 510; ++x) {
+            differing += Near(direct.At(x, y), baked.At(x, y), 0.08f) ? 0 : 1;
+        }
+    }
+    EXPECT_LT(differing, 150 * 420 / 100) << "more than 1 % of the pixels differ";
+    // The shadow under the desk darkens the background a little, in both.
+    Color bg = baked.At(20, 20);
+    Color shadow = baked.At(200, 222);
+    EXPECT_LT(shadow.r, bg.r - 0.03f);
+    EXPECT_TRUE(Near(direct.At(200, 222), shadow, 0.04f));
+}
+
 TEST_F(SceneRendererTest, TheSignatureChangesOnlyWithWhatIsDrawn) {
     engine::Image& image = Box(Canvas(), {0, 0}, {100, 100}, kGreen);
     Frames(1);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/screen_capture.hpp"
 #include "engine/automation/driver.hpp"
+#include "engine/log/log.hpp"
 #include "engine/sdl/sdl_test_support.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -39,6 +41,25 @@ TEST_F(RenderTest, TheDriversScreenshotCommandWritesTheCurrentFrame) {
         EXPECT_NE(answer.find("\"ok\":false"), std::string::npos) << bad << " -> " << answer;
     }
     EXPECT_FALSE(std::filesystem::exists("notes.txt"));
+}
+
+TEST_F(EngineTest, ScreenCaptureWorksOnlyWhileARendererIsAlive) {
+    auto& capture = eng().system<engine::ScreenCapture>();
+    auto file = dir_.path() / "share.png";
+    {
+        engine::sdl::OffscreenRenderer renderer(eng(), 640, 360);
+        ASSERT_TRUE(renderer.ok()) << renderer.error();
+        EXPECT_TRUE(capture.CaptureToPng(file));
+        auto image = engine::sdl::PixelImage::LoadPng(file);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, 640);
+    }
+    std::filesystem::remove(file);
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(capture.available());
+    EXPECT_FALSE(capture.CaptureToPng(file));
+    EXPECT_TRUE(log.Contains("nothing is rendering"));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

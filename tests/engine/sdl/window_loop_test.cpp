@@ -1,0 +1,128 @@
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "common/test_game.hpp"
+#include "engine/sdl/event_pump.hpp"
+#include "engine/sdl/scene_renderer.hpp"
+#include "engine/sdl/window.hpp"
+#include "engine/sdl/window_loop.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/screen.hpp"
+
+namespace velmora::testing {
+namespace {
+
+// The window loop on SDL's dummy display, driven by the manual clock. Each step is given a queued
+// event of no meaning to the game, so that the loop's waits return at once instead of sleeping.
+class WindowLoopTest : public EngineTest {
+protected:
+    void SetUp() override {
+        engine::sdl::WindowOptions options;
+        options.hidden = true;
+        options.width = 640;
+        options.height = 360;
+        std::string error;
+        window_ = engine::sdl::Window::Open(options, error);
+        ASSERT_TRUE(window_) << error;
+        renderer_ = std::make_unique<engine::sdl::SceneRenderer>(eng(), window_->renderer());
+        pump_ = std::make_unique<engine::sdl::EventPump>(eng(), window_.get());
+        loop_ = std::make_unique<engine::sdl::WindowLoop>(eng(), *window_, *renderer_, *pump_);
+    }
+    void TearDown() override {
+        loop_.reset();
+        pump_.reset();
+        renderer_.reset();
+        window_.reset();
+    }
+    bool Step() {
+        SDL_Event nudge{};
+        nudge.type = SDL_USEREVENT;
+        SDL_PushEvent(&nudge);
+        SDL_PushEvent(&nudge);
+        bool running = loop_->Step();
+        SDL_FlushEvent(SDL_USEREVENT);
+        return running;
+    }
+
+    std::unique_ptr<engine::sdl::Window> window_;
+    std::unique_ptr<engine::sdl::SceneRenderer> renderer_;
+    std::unique_ptr<engine::sdl::EventPump> pump_;
+    std::unique_ptr<engine::sdl::WindowLoop> loop_;
+};
+
+TEST_F(WindowLoopTest, AStillScreenStopsRedrawingAndAChangeRedrawsIt) {
+    EXPECT_EQ(eng().system<engine::Screen>().width(), 640);
+    engine::GameObject& canvas = scene().CreateRoot("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& bar = canvas.CreateChild("Bar");
+    bar.AddComponent<engine::RectTransform>().Stretch(10, 10, 10, 10);
+    auto& image = bar.AddComponent<engine::Image>();
+    image.type = engine::ImageType::Filled;
+
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(Step());
+    }
+    auto drawn = loop_->framesDrawn();
+    EXPECT_LE(drawn, 3) << "a still screen kept redrawing";
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(Step());
+    }
+    EXPECT_EQ(loop_->framesDrawn(), drawn);
+
+    image.SetFillAmount(0.5f);
+    ASSERT_TRUE(Step());
+    EXPECT_EQ(loop_->framesDrawn(), drawn + 1);
+}
+
+TEST_F(WindowLoopTest, ClosingTheWindowEndsTheLoop) {
+    ASSERT_TRUE(Step());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(loop_->Step());
+}
+
+// Saves, clears and restores the variables that tell SDL where to show a window.
+class NoDisplayScope {
+public:
+    NoDisplayScope() {
+        for (const char* name : kNames) {
+            const char* v = std::getenv(name);
+            saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    ~NoDisplayScope() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            }
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(WindowOpen, WithoutADisplayItSaysSoInOneLinePointingToHeadless) {
+    NoDisplayScope noDisplay;
+    std::string error;
+    auto window = engine::sdl::Window::Open({}, error);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("velmora --headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::testing
