@@ -259,27 +259,21 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::RunFramePhase() {
-    size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry& e = *entries_[i];
-        if (e.finished || e.running) {
-            continue;
-        }
-        if (!OwnerStillValid(e)) {
-            Kill(e);
-            continue;
-        }
-        if (Ready(e, false)) {
-            Resume(e);
-        }
-    }
-    if (depth_ == 0) {
-        Compact();
-    }
+    RunPhase(false);
 }
 
 void RoutineScheduler::RunEndOfFramePhase() {
-    inEndOfFrame_ = true;
+    RunPhase(true);
+}
+
+void RoutineScheduler::RunPhase(bool endOfFrame) {
+    // Reset the phase flag even when a routine throws out of the loop.
+    struct PhaseFlag {
+        bool& flag;
+        ~PhaseFlag() { flag = false; }
+    } phase{inEndOfFrame_};
+    inEndOfFrame_ = endOfFrame;
+    // Routines started during the phase run their first step at once and wait for the next phase.
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
@@ -290,11 +284,10 @@ void RoutineScheduler::RunEndOfFramePhase() {
             Kill(e);
             continue;
         }
-        if (Ready(e, true)) {
+        if (Ready(e, endOfFrame)) {
             Resume(e);
         }
     }
-    inEndOfFrame_ = false;
     if (depth_ == 0) {
         Compact();
     }

@@ -63,6 +63,7 @@ private:
     void Resume(Entry& e);
     void Kill(Entry& e);
     void Compact();
+    void RunPhase(bool endOfFrame);
     RoutineId Launch(Routine routine, Component* owner, bool hasOwner, bool async,
                      RoutineId parent);
 
