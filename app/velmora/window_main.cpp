@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/game.hpp"
+#include "engine/app/fatal_error.hpp"
 #include "engine/automation/driver.hpp"
 #include "engine/log/log.hpp"
 
@@ -40,7 +41,14 @@ int RunWindow(const std::string& dataDir, const std::string& contentDir) {
     }
     // Sound and the art before the first scene, so boot screens find both.
     engine::sdl::InstallMixerAudio(game.engine());
-    engine::sdl::SceneRenderer renderer(game.engine(), window->renderer());
+    std::unique_ptr<engine::sdl::SceneRenderer> art;
+    try {
+        art = std::make_unique<engine::sdl::SceneRenderer>(game.engine(), window->renderer());
+    } catch (const engine::FatalError& error) {
+        std::cerr << "velmora: " << error.what() << "\n";
+        return 1;
+    }
+    engine::sdl::SceneRenderer& renderer = *art;
     engine::sdl::EventPump pump(game.engine(), window.get());
     pump.SyncScreenSize();
     game.Boot();

@@ -9,7 +9,6 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
-#include "engine/settings/settings.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -28,14 +27,13 @@ bool SafeRelative(const std::filesystem::path& p) {
 }  // namespace
 
 MixerAudioBackend::MixerAudioBackend(const AudioClipCatalog& catalog,
-                                     std::filesystem::path contentDir, Settings& settings)
-    : runtime_(false), catalog_(catalog), contentDir_(std::move(contentDir)), settings_(settings) {}
+                                     std::filesystem::path contentDir)
+    : runtime_(false), catalog_(catalog), contentDir_(std::move(contentDir)) {}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const AudioClipCatalog& catalog,
                                                            std::filesystem::path contentDir,
-                                                           Settings& settings, std::string& error) {
-    std::unique_ptr<MixerAudioBackend> b(
-        new MixerAudioBackend(catalog, std::move(contentDir), settings));
+                                                           std::string& error) {
+    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend(catalog, std::move(contentDir)));
     if (!b->runtime_.ok()) {
         error = b->runtime_.error();
         return nullptr;
@@ -136,12 +134,8 @@ Mix_Music* MixerAudioBackend::Music(const AudioClipInfo& clip) {
     return music;
 }
 
-float MixerAudioBackend::SettingGain(bool music) const {
-    return settings_.GetInt(music ? "music_audio" : "sfx_audio", 1) == 0 ? 0.0f : 1.0f;
-}
-
 void MixerAudioBackend::Apply(const Voice& voice) const {
-    int v = MixVolume(voice.volume * SettingGain(voice.music));
+    int v = MixVolume(voice.volume);
     if (voice.music) {
         Mix_VolumeMusic(v);
     } else {
@@ -235,9 +229,6 @@ double MixerAudioBackend::ClipLength(const std::string& clip) const {
 }
 
 void MixerAudioBackend::Vibrate(HapticPattern pattern) {
-    if (settings_.GetInt("vibration_audio", 1) == 0) {
-        return;
-    }
     // A desktop has nothing to shake; the log keeps the request visible while testing by hand.
     Log::Debug("vibration: ", ToString(pattern));
 }
@@ -245,8 +236,7 @@ void MixerAudioBackend::Vibrate(HapticPattern pattern) {
 bool InstallMixerAudio(Engine& engine) {
     AudioSystem& audio = engine.system<AudioSystem>();
     std::string error;
-    auto backend = MixerAudioBackend::Open(audio.catalog(), engine.paths().contentPath,
-                                           engine.settings(), error);
+    auto backend = MixerAudioBackend::Open(audio.catalog(), engine.paths().contentPath, error);
     if (!backend) {
         Log::Warn("audio: no sound device (", error, "); the game plays silently");
         return false;

@@ -16,20 +16,19 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 class Engine;
-class Settings;
 }  // namespace engine
 
 namespace engine::sdl {
 
 // Sound through SDL_mixer: effects on mixing channels, one music stream. Clip files come from the
-// clip catalogue; the player's "music_audio", "sfx_audio" and "vibration_audio" settings (1 on,
-// 0 off) silence music, effects and vibration.
+// clip catalogue. Whether music, effects and vibration are wanted at all is the game's decision
+// (it stops asking, or fades the music down): the backend plays what it is asked to.
 class MixerAudioBackend : public AudioBackend {
 public:
     // Opens the sound device, or returns null (saying why in `error`) when there is none.
     static std::unique_ptr<MixerAudioBackend> Open(const AudioClipCatalog& catalog,
                                                    std::filesystem::path contentDir,
-                                                   Settings& settings, std::string& error);
+                                                   std::string& error);
     ~MixerAudioBackend() override;
 
     VoiceId Play(const std::string& clip, float volume, bool loop) override;
@@ -46,8 +45,7 @@ public:
     std::filesystem::path ResolveFile(const AudioClipInfo& clip) const;
 
 private:
-    MixerAudioBackend(const AudioClipCatalog& catalog, std::filesystem::path contentDir,
-                      Settings& settings);
+    MixerAudioBackend(const AudioClipCatalog& catalog, std::filesystem::path contentDir);
     struct Voice {
         int channel = -1;  // -1: the music stream
         float volume = 1;
@@ -55,14 +53,12 @@ private:
     };
     Mix_Chunk* Chunk(const AudioClipInfo& clip);
     Mix_Music* Music(const AudioClipInfo& clip);
-    float SettingGain(bool music) const;
     void Apply(const Voice& voice) const;
     void ReportMissing(const AudioClipInfo& clip);
 
     SdlRuntime runtime_;
     AudioClipCatalog catalog_;
     std::filesystem::path contentDir_;
-    Settings& settings_;
     bool open_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::unordered_map<std::string, Mix_Music*> music_;

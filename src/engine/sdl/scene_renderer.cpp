@@ -1,5 +1,7 @@
 #include "engine/sdl/scene_renderer.hpp"
 
+#include "engine/sdl/frame_signature.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -7,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/app/fatal_error.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/canvas.hpp"
@@ -74,43 +77,6 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-// FNV-1a over the bytes of the values that decide a frame's pixels.
-class Digest {
-public:
-    template <class T>
-    void Add(const T& value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (size_t i = 0; i < sizeof(T); ++i) {
-            Byte(bytes[i]);
-        }
-    }
-    void Add(const std::string& text) {
-        Add(text.size());
-        for (char c : text) {
-            Byte(static_cast<unsigned char>(c));
-        }
-    }
-    void Add(const Color& c) {
-        Add(c.r);
-        Add(c.g);
-        Add(c.b);
-        Add(c.a);
-    }
-    void Add(const Material& m) {
-        Add(m.tint);
-        Add(m.greyscale);
-        Add(m.brightness);
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    void Byte(unsigned char b) {
-        hash_ ^= b;
-        hash_ *= 1099511628211ull;
-    }
-    std::uint64_t hash_ = 1469598103934665603ull;
-};
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(Engine& engine, SDL_Renderer* renderer)
@@ -137,8 +103,12 @@ void SceneRenderer::LoadArt() {
         Log::Error("content error: the sprite art document \"Art/sprites.json\" is missing");
         return;
     }
-    // A malformed shipped document is a content error and is not caught.
-    art_ = SpriteBook::Parse(doc->text);
+    // A malformed shipped document stops the game with one line naming it.
+    try {
+        art_ = SpriteBook::Parse(doc->text);
+    } catch (const std::exception& e) {
+        throw FatalError(std::string("content error: Art/sprites.json: ") + e.what());
+    }
     // Native sizes and pivots of the procedural sprites for layouts (Image::SetNativeSize) and
     // world sprites; a description of the catalogue's own wins.
     auto& catalog = engine_.system<SpriteCatalog>();
@@ -179,55 +149,7 @@ void SceneRenderer::Render() {
 }
 
 std::uint64_t SceneRenderer::Signature() {
-    Digest d;
-    const Screen& screen = engine_.system<Screen>();
-    d.Add(screen.width());
-    d.Add(screen.height());
-    d.Add(engine_.system<WorldView>().center.x);
-    d.Add(engine_.system<WorldView>().center.y);
-    for (const SpriteRenderer* s : WorldDrawOrder(engine_)) {
-        const Transform& t = s->gameObject().transform();
-        Vec3 p = t.position(), sc = t.lossyScale();
-        d.Add(s->sprite);
-        d.Add(p.x);
-        d.Add(p.y);
-        d.Add(sc.x);
-        d.Add(sc.y);
-        d.Add(t.yaw());
-        d.Add(s->color);
-        d.Add(s->material);
-        d.Add(s->flipX);
-        d.Add(s->flipY);
-        d.Add(s->size.x);
-        d.Add(s->size.y);
-    }
-    for (const UiDrawItem& item : UiDrawOrder(engine_)) {
-        const Graphic* g = item.graphic;
-        Rect r = g->rectTransform().ScreenRect();
-        d.Add(r.x);
-        d.Add(r.y);
-        d.Add(r.width);
-        d.Add(r.height);
-        d.Add(item.clipped);
-        d.Add(item.clip.x);
-        d.Add(item.clip.y);
-        d.Add(item.clip.width);
-        d.Add(item.clip.height);
-        d.Add(g->color);
-        d.Add(g->stateTint);
-        d.Add(g->material);
-        d.Add(g->GroupAlpha());
-        if (const auto* image = dynamic_cast<const Image*>(g)) {
-            d.Add(image->sprite);
-            d.Add(image->fillAmount());
-            d.Add(static_cast<int>(image->type));
-        } else if (const auto* text = dynamic_cast<const Text*>(g)) {
-            d.Add(text->text);
-            d.Add(text->fontSize);
-            d.Add(static_cast<int>(text->alignment));
-        }
-    }
-    return d.value();
+    return FrameSignature(engine_);
 }
 
 SDL_Texture* SceneRenderer::FileTexture(const std::string& id) {

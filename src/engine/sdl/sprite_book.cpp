@@ -94,19 +94,19 @@ SpriteBook SpriteBook::Parse(std::string_view text) {
         throw std::runtime_error(where + ": unknown colour \"" + s + "\"");
     };
     SpriteBook book;
-    for (auto& [id, spec] : doc.at("sprites").items()) {
+    for (auto& [id, entry] : doc.at("sprites").items()) {
         Sprite sprite;
-        auto size = Numbers(spec.at("size"), 2, id + ".size");
+        auto size = Numbers(entry.at("size"), 2, id + ".size");
         sprite.size = {size[0], size[1]};
         if (sprite.size.x <= 0 || sprite.size.y <= 0) {
             throw std::runtime_error(id + ".size must be positive");
         }
-        if (spec.contains("pivot")) {
-            auto p = Numbers(spec.at("pivot"), 2, id + ".pivot");
+        if (entry.contains("pivot")) {
+            auto p = Numbers(entry.at("pivot"), 2, id + ".pivot");
             sprite.pivot = {p[0], p[1]};
         }
         bool mainSet = false;
-        for (const auto& s : spec.at("shapes")) {
+        for (const auto& s : entry.at("shapes")) {
             Shape shape;
             std::string where = id + " shape " + std::to_string(sprite.shapes.size());
             static const std::pair<const char*, std::pair<ShapeKind, size_t>> kinds[] = {
@@ -157,8 +157,8 @@ SpriteBook SpriteBook::Parse(std::string_view text) {
             }
             sprite.shapes.push_back(std::move(shape));
         }
-        if (spec.contains("main")) {
-            sprite.main = color(spec.at("main"), id + ".main");
+        if (entry.contains("main")) {
+            sprite.main = color(entry.at("main"), id + ".main");
         }
         book.sprites_[id] = std::move(sprite);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -48,7 +49,17 @@ TextRenderer::~TextRenderer() {
     for (auto& [key, line] : lines_) {
         SDL_DestroyTexture(line.texture);
     }
+    // A font missing under its own name shares the default font's handle: close each once.
+    std::set<TTF_Font*> handles;
     for (auto& [key, font] : fonts_) {
+        if (font) {
+            handles.insert(font);
+        }
+    }
+    for (TTF_Font* font : handles) {
+        TTF_CloseFont(font);
+    }
+    for (auto& [name, font] : measuring_) {
         if (font) {
             TTF_CloseFont(font);
         }
@@ -143,12 +154,26 @@ std::vector<std::string> TextRenderer::WrapLines(TTF_Font* font, const std::stri
     return out;
 }
 
-Vec2 TextRenderer::Measure(const std::string& text, const std::string& fontName, float size,
-                           float width, float lineSpacing) {
-    TTF_Font* font = Font(fontName, PixelSize(size));
-    if (!font) {
-        return {};
+TTF_Font* TextRenderer::MeasuringFont(const std::string& name, int size) {
+    auto it = measuring_.find(name);
+    if (it == measuring_.end()) {
+        TTF_Font* font = nullptr;
+        if (std::filesystem::path file = FindFont(name); !file.empty()) {
+            font = TTF_OpenFont(file.string().c_str(), size);
+        }
+        it = measuring_.emplace(name, font).first;
     }
+    if (!it->second) {
+        return name == kDefaultFont ? nullptr : MeasuringFont(kDefaultFont, size);
+    }
+    if (TTF_SetFontSize(it->second, size) != 0) {
+        return nullptr;
+    }
+    return it->second;
+}
+
+Vec2 TextRenderer::MeasureWith(TTF_Font* font, const std::string& text, float width,
+                               float lineSpacing) {
     auto lines = WrapLines(font, text, width);
     int widest = 0;
     for (const auto& line : lines) {
@@ -161,22 +186,39 @@ Vec2 TextRenderer::Measure(const std::string& text, const std::string& fontName,
                                             static_cast<float>(TTF_FontHeight(font))};
 }
 
+Vec2 TextRenderer::Measure(const std::string& text, const std::string& fontName, float size,
+                           float width, float lineSpacing) {
+    TTF_Font* font = MeasuringFont(fontName, PixelSize(size));
+    return font ? MeasureWith(font, text, width, lineSpacing) : Vec2{};
+}
+
 float TextRenderer::FitSize(const std::string& text, const RectF& rect, const TextStyle& style) {
     if (!style.autoSize) {
         return style.size;
     }
     int high = PixelSize(std::max(style.maxSize, style.minSize));
     int low = PixelSize(style.minSize);
+    std::string key = style.font + '\x1f' + text + '\x1f' + std::to_string(PixelSize(rect.w)) +
+                      'x' + std::to_string(PixelSize(rect.h)) + '\x1f' + std::to_string(low) + '-' +
+                      std::to_string(high) + '\x1f' + std::to_string(style.lineSpacing) +
+                      (style.wrap ? "w" : "");
+    if (auto it = fits_.find(key); it != fits_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.size;
+    }
     // Wrapped text's height does not shrink smoothly with its size, so search every size
     // downwards; a binary search could skip the largest fitting one.
+    float chosen = static_cast<float>(low);
     for (int size = high; size > low; --size) {
         Vec2 s = Measure(text, style.font, static_cast<float>(size), style.wrap ? rect.w : 0,
                          style.lineSpacing);
         if (s.x <= rect.w + 0.5f && s.y <= rect.h + 0.5f) {
-            return static_cast<float>(size);
+            chosen = static_cast<float>(size);
+            break;
         }
     }
-    return static_cast<float>(low);
+    fits_[key] = Fit{chosen, frame_};
+    return chosen;
 }
 
 TextRenderer::LineTexture* TextRenderer::Line(const std::string& fontName, int size,
@@ -251,6 +293,8 @@ float TextRenderer::Draw(const std::string& text, const RectF& rect, const TextS
 
 void TextRenderer::EndFrame(int frames) {
     ++frame_;
+    std::erase_if(fits_,
+                  [&](const auto& entry) { return frame_ - entry.second.lastUsed > frames; });
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (frame_ - it->second.lastUsed > frames) {
             SDL_DestroyTexture(it->second.texture);

@@ -70,6 +70,10 @@ private:
         std::int64_t lastUsed = 0;
     };
     TTF_Font* Font(const std::string& name, int size);
+    // One font per name, resized for measuring, so that searching for a fitting size does not
+    // open the font file once per candidate size.
+    TTF_Font* MeasuringFont(const std::string& name, int size);
+    Vec2 MeasureWith(TTF_Font* font, const std::string& text, float width, float lineSpacing);
     std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, float width);
     LineTexture* Line(const std::string& fontName, int size, const std::string& line);
 
@@ -78,6 +82,12 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, std::filesystem::path> fontFiles_;
     std::unordered_map<std::string, LineTexture> lines_;
+    std::unordered_map<std::string, TTF_Font*> measuring_;
+    struct Fit {
+        float size = 0;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, Fit> fits_;  // auto sizes by text, font, box and limits
     std::int64_t frame_ = 0;
     bool reportedMissing_ = false;
 };

@@ -50,8 +50,7 @@ class MixerAudioTest : public EngineTest {
 protected:
     std::unique_ptr<MixerAudioBackend> Open(const engine::AudioClipCatalog& catalog) {
         std::string error;
-        auto backend =
-            MixerAudioBackend::Open(catalog, eng().paths().contentPath, eng().settings(), error);
+        auto backend = MixerAudioBackend::Open(catalog, eng().paths().contentPath, error);
         EXPECT_TRUE(backend) << error;
         return backend;
     }
@@ -111,14 +110,8 @@ TEST_F(MixerAudioTest, MusicReplacesMusicAndTheSettingsSilenceMusicAndEffects) {
     };
     EXPECT_EQ(channelVolume(), MIX_MAX_VOLUME / 2);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
-    eng().settings().SetInt("sfx_audio", 0);
-    eng().settings().SetInt("music_audio", 0);
-    backend->SetVolume(click, 0.8f);
-    backend->SetVolume(level, 0.8f);
-    EXPECT_EQ(channelVolume(), 0);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
-    eng().settings().SetInt("sfx_audio", 1);
     backend->SetVolume(click, 0.25f);
+    backend->SetVolume(level, 0.0f);
     EXPECT_EQ(channelVolume(), 32);
     EXPECT_EQ(Mix_VolumeMusic(-1), 0);
 }

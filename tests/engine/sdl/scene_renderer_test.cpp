@@ -172,6 +172,25 @@ TEST_F(SceneRendererTest, TextDrawsInsideItsRectangleAndAutoSizeShrinksLongText)
     EXPECT_LE(fitted.y, box.h + 0.5f);
 }
 
+TEST_F(SceneRendererTest, FontsAreLookedUpByPlainNameWithTheDefaultAsFallback) {
+    auto& tr = renderer_->scene().text();
+    EXPECT_FALSE(tr.FindFont("DejaVuSans").empty());
+    for (const char* unsafe :
+         {"../DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans", "sub\\DejaVuSans", ""}) {
+        EXPECT_TRUE(tr.FindFont(unsafe).empty()) << unsafe;
+    }
+    // A font that is not shipped still draws, in the default font, at the default's width.
+    EXPECT_EQ(tr.Measure("Lobby", "NoSuchFont", 30, 0), tr.Measure("Lobby", "DejaVuSans", 30, 0));
+    engine::GameObject& label = Canvas().CreateChild("Label");
+    label.AddComponent<engine::RectTransform>().Stretch();
+    auto& text = label.AddComponent<engine::Text>();
+    text.text = "Lobby";
+    text.font = "NoSuchFont";
+    Frames(1);
+    auto frame = Capture();
+    EXPECT_GT(ShareNot(frame, 540, 320, 200, 80, Color::Black()), 0.03f);
+}
+
 TEST_F(SceneRendererTest, AnUndescribedSpriteDrawsAsAFlatRectangleOfItsColour) {
     engine::Image& image = Box(Canvas(), {0, 0}, {100, 100}, kGreen);
     image.sprite = "no_such_sprite";

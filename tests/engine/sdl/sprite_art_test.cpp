@@ -1,8 +1,11 @@
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/app/fatal_error.hpp"
 #include "engine/sdl/offscreen_canvas.hpp"
 #include "engine/sdl/painter.hpp"
 #include "engine/sdl/sdl_test_support.hpp"
@@ -92,6 +95,28 @@ TEST_F(RenderTest, ArtSizesReachTheSpriteCatalogueWithoutOverridingIt) {
     catalog.Set("icon_coin", {"Sprites/coin.png", {12, 34}, {0.5f, 0.5f}});
     engine::sdl::OffscreenRenderer third(eng());
     EXPECT_EQ(*catalog.NativeSize("icon_coin"), engine::Vec2(12, 34));
+}
+
+TEST(SpriteArtContent, AMalformedArtDocumentStopsTheRendererWithOneLineNamingIt) {
+    TempDir data;
+    TempDir content;
+    std::filesystem::create_directories(content.path() / "Art");
+    {
+        std::ofstream out(content.path() / "Art" / "sprites.json");
+        out << R"({"sprites":{"desk":{"size":[10,10],"shapes":[{"rect":[0,0,1,1],"fill":"teal"}]}}})";
+    }
+    engine::EngineOptions options = TestOptions(data.path());
+    options.contentDir = content.path();
+    engine::Engine eng(options);
+    try {
+        engine::sdl::OffscreenRenderer renderer(eng);
+        ADD_FAILURE() << "a malformed art document was accepted";
+    } catch (const engine::FatalError& e) {
+        std::string message = e.what();
+        EXPECT_NE(message.find("Art/sprites.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("desk"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
 }
 
 }  // namespace

@@ -84,6 +84,24 @@ TEST_F(WindowLoopTest, AStillScreenStopsRedrawingAndAChangeRedrawsIt) {
     EXPECT_EQ(loop_->framesDrawn(), drawn + 1);
 }
 
+TEST_F(WindowLoopTest, F11TogglesFullScreenAndResizingReachesTheScreen) {
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    pump_->Handle(f11);
+    EXPECT_TRUE(window_->fullscreen());
+    pump_->Handle(f11);
+    EXPECT_FALSE(window_->fullscreen());
+
+    SDL_SetWindowSize(window_->handle(), 800, 600);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    pump_->Handle(resized);
+    EXPECT_EQ(eng().system<engine::Screen>().width(), 800);
+    EXPECT_EQ(eng().system<engine::Screen>().height(), 600);
+}
+
 TEST_F(WindowLoopTest, ClosingTheWindowEndsTheLoop) {
     ASSERT_TRUE(Step());
     SDL_Event quit{};
