@@ -4,6 +4,7 @@
 
 #include "data/content_error.hpp"
 #include "data/content_validator.hpp"
+#include "engine/app/fatal_error.hpp"
 #include "engine/storage/paths.hpp"
 
 namespace velmora::app {
@@ -27,7 +28,8 @@ int RunValidateContent(const std::string& contentDir) {
 int ReportContentErrors(const std::function<int()>& body) {
     try {
         return body();
-    } catch (const ContentError& error) {
+    } catch (const engine::FatalError& error) {
+        // Content errors and any other error the game cannot go on after: one line, then stop.
         std::cerr << "velmora: " << error.what() << "\n";
         return 1;
     }

@@ -9,8 +9,8 @@ namespace velmora::app {
 // per problem. Returns 0 when the content is sound, 1 otherwise.
 int RunValidateContent(const std::string& contentDir);
 
-// Runs `body`; a broken shipped document (ContentError) becomes one line on stderr naming the
-// document and the place of the fault, and exit status 1.
+// Runs `body`; an error the game cannot go on after (a broken shipped document names the document
+// and the place of the fault) becomes one line on stderr and exit status 1.
 int ReportContentErrors(const std::function<int()>& body);
 
 }  // namespace velmora::app

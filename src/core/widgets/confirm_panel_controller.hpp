@@ -20,6 +20,8 @@ public:
 
     void OnClickConfirm();
     void OnClickCancel();
+    // Confirmed or cancelled already (it is on its way out).
+    bool isAnswered() const { return closing_; }
 
 protected:
     void OnEnable() override;
