@@ -16,9 +16,11 @@ MessageManager* MessageManager::instance(const engine::Engine& engine) {
     return Instance(engine);
 }
 
-MessageManager::Subscriber MessageManager::MakeSubscriber(IMessageHandle* handle) {
+MessageManager::Subscriber MessageManager::MakeSubscriber(IMessageHandle* handle,
+                                                          std::uint64_t serial) {
     Subscriber subscriber;
     subscriber.handle = handle;
+    subscriber.serial = serial;
     // A subscriber that is a scene object carries its life token: should it be destroyed without
     // unsubscribing, the bus skips it instead of calling through a dangling pointer.
     if (auto* object = dynamic_cast<engine::Object*>(handle)) {
@@ -31,10 +33,7 @@ MessageManager::Subscriber MessageManager::MakeSubscriber(IMessageHandle* handle
 void MessageManager::PruneDead(SubscriberList& list) {
     const auto dead = std::remove_if(list.entries.begin(), list.entries.end(),
                                      [](const Subscriber& s) { return !s.alive(); });
-    if (dead != list.entries.end()) {
-        list.entries.erase(dead, list.entries.end());
-        ++list.removals;
-    }
+    list.entries.erase(dead, list.entries.end());
 }
 
 void MessageManager::AddSubcriber(VekMessageType type, IMessageHandle* handle) {
@@ -47,7 +46,7 @@ void MessageManager::AddSubcriber(VekMessageType type, IMessageHandle* handle) {
     const bool listed = std::any_of(list.entries.begin(), list.entries.end(),
                                     [handle](const Subscriber& s) { return s.handle == handle; });
     if (!listed) {
-        list.entries.push_back(MakeSubscriber(handle));
+        list.entries.push_back(MakeSubscriber(handle, list.nextSerial++));
     }
 }
 
@@ -61,7 +60,6 @@ void MessageManager::RemoveSubcriber(VekMessageType type, IMessageHandle* handle
                               [handle](const Subscriber& s) { return s.handle == handle; });
     if (found != entries.end()) {
         entries.erase(found);
-        ++it->second.removals;
     }
 }
 
@@ -72,36 +70,35 @@ void MessageManager::SendMessage(const Message& message) {
     }
     // Lists are never erased from the map, so this reference stays valid through the handlers.
     SubscriberList& list = it->second;
-    // Who was listed when the message went out; each is called at most once, newest first, and
-    // only if still listed (and alive) at its turn. Subscribers added meanwhile wait for the next
-    // message.
-    std::vector<IMessageHandle*> snapshot;
+    // The subscriptions in place when the message went out; each is called at most once, newest
+    // first, and only if it still stands (and is alive) at its turn. Subscriptions made meanwhile,
+    // including a removed subscriber's return, wait for the next message.
+    std::vector<std::uint64_t> snapshot;
     snapshot.reserve(list.entries.size());
     for (const Subscriber& s : list.entries) {
-        snapshot.push_back(s.handle);
+        snapshot.push_back(s.serial);
     }
-    const std::uint64_t removalsAtStart = list.removals;
     bool sawDead = false;
 
     for (std::size_t i = snapshot.size(); i-- > 0;) {
-        const Subscriber* current = nullptr;
-        if (list.removals == removalsAtStart) {
-            // Nothing was removed: only appends happened, so the entry still sits at index i.
-            current = &list.entries[i];
+        // Unless a handler removed someone, the subscription still sits at its index; otherwise
+        // it is looked up again by its serial.
+        auto found = list.entries.end();
+        if (i < list.entries.size() && list.entries[i].serial == snapshot[i]) {
+            found = list.entries.begin() + static_cast<std::ptrdiff_t>(i);
         } else {
-            auto found =
-                std::find_if(list.entries.begin(), list.entries.end(),
-                             [h = snapshot[i]](const Subscriber& s) { return s.handle == h; });
-            if (found == list.entries.end()) {
-                continue;  // removed before its turn
-            }
-            current = &*found;
+            found = std::lower_bound(
+                list.entries.begin(), list.entries.end(), snapshot[i],
+                [](const Subscriber& s, std::uint64_t serial) { return s.serial < serial; });
         }
-        if (!current->alive()) {
+        if (found == list.entries.end() || found->serial != snapshot[i]) {
+            continue;  // removed before its turn
+        }
+        if (!found->alive()) {
             sawDead = true;
             continue;
         }
-        IMessageHandle* handle = current->handle;
+        IMessageHandle* handle = found->handle;
         handle->Handle(message);
     }
 

@@ -14,10 +14,12 @@
 namespace velmora {
 
 // The game's one publish/subscribe channel. Delivery is synchronous: every subscriber of the
-// message's type is called before SendMessage returns, the most recent subscriber first. The list
-// is re-read at each step, so a handler may unsubscribe itself (or others) while it runs: a
-// subscriber removed before its turn is not called and one added during a delivery waits for the
-// next message. The manager lives on a persistent object; the first one wins.
+// message's type is called before SendMessage returns, the most recent subscriber first. A handler
+// may unsubscribe itself (or others) while it runs: a delivery reaches only the subscriptions that
+// existed when it began and are still in place at their turn, so a subscriber removed before its
+// turn is not called (even if it subscribes again meanwhile), one added during a delivery waits for
+// the next message, and nobody is called twice. The manager lives on a persistent object; the
+// first one wins.
 class MessageManager : public engine::Singleton<MessageManager> {
 public:
     MessageManager();
@@ -43,6 +45,9 @@ public:
 private:
     struct Subscriber {
         IMessageHandle* handle = nullptr;
+        // Identifies this subscription: a handle that leaves and rejoins gets a new one, so a
+        // delivery under way never mistakes the new subscription for the one it set out to reach.
+        std::uint64_t serial = 0;
         // Set when the subscriber is a scene object: once it expires the entry is skipped and
         // pruned, never called.
         bool tracked = false;
@@ -51,12 +56,12 @@ private:
         bool alive() const { return !tracked || !life.expired(); }
     };
     struct SubscriberList {
+        // In subscription order, hence in increasing serial order.
         std::vector<Subscriber> entries;
-        // Counts removals, so that a delivery knows whether its snapshot still matches by index.
-        std::uint64_t removals = 0;
+        std::uint64_t nextSerial = 1;
     };
 
-    static Subscriber MakeSubscriber(IMessageHandle* handle);
+    static Subscriber MakeSubscriber(IMessageHandle* handle, std::uint64_t serial);
     static void PruneDead(SubscriberList& list);
 
     // A list once created for a type is kept for the whole run (possibly empty).

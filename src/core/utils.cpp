@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -81,9 +82,11 @@ std::string Utils::FormatTimeEndGame(float total) {
         return Padded(
             rounded == 0 ? 0 : static_cast<std::int64_t>(rounded < -1e15 ? -1e15 : rounded), 2);
     }
-    // The shortest text that reads back as the same float ("12", "12.5").
+    // The shortest digits that read back as the same float, never in exponent form ("100000",
+    // not "1e+05").
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), total);
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), total,
+                                      std::chars_format::fixed);
     return std::string(buffer.data(), result.ptr);
 }
 
@@ -120,12 +123,14 @@ std::string Utils::XOROperator(const std::string& input, const std::string& key)
 }
 
 std::string Utils::GenerateRandomString(int length) {
-    return GenerateRandomString(
-        length, [](std::span<std::uint8_t> out) { engine::SecureRandomBytes(out); });
+    return GenerateRandomString(length, [] {
+        std::uint8_t byte = 0;
+        engine::SecureRandomBytes(std::span<std::uint8_t>(&byte, 1));
+        return byte;
+    });
 }
 
-std::string Utils::GenerateRandomString(
-    int length, const std::function<void(std::span<std::uint8_t>)>& randomBytes) {
+std::string Utils::GenerateRandomString(int length, const std::function<std::uint8_t()>& nextByte) {
     if (length <= 0) {
         throw std::invalid_argument("Expected nonce to have positive length");
     }
@@ -134,7 +139,10 @@ std::string Utils::GenerateRandomString(
     result.reserve(static_cast<std::size_t>(length));
     std::array<std::uint8_t, 16> bytes{};
     while (static_cast<int>(result.size()) < length) {
-        randomBytes(bytes);
+        // A whole round is drawn, one byte at a time, before any of it is used.
+        for (std::uint8_t& byte : bytes) {
+            byte = nextByte();
+        }
         // Only bytes below 64 are used, which keeps every character equally likely.
         for (std::uint8_t byte : bytes) {
             if (static_cast<int>(result.size()) == length) {
@@ -150,6 +158,10 @@ std::string Utils::GenerateRandomString(
 
 std::string Utils::GenerateSHA256NonceFromRawNonce(const std::string& rawNonce) {
     return engine::Sha256Hex(rawNonce);
+}
+
+engine::Material Utils::CreateMaterialInstance(const engine::Material& material) {
+    return engine::CreateMaterialInstance(material);
 }
 
 }  // namespace velmora

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 
 #include "engine/time/date_time.hpp"
+#include "engine/ui/material.hpp"
 
 namespace velmora {
 
-// Helpers shared across the game: stored time stamps, duration texts, the save file's scrambling
-// and the sign-in nonce.
+// Helpers shared across the game: stored time stamps, duration texts, the save file's scrambling,
+// the sign-in nonce and material copies.
 class Utils {
 public:
     Utils() = delete;
@@ -23,7 +23,8 @@ public:
     static std::string FormatTimeSecond(int seconds);
     // "mm:00" for -59..59 minutes, else "h:mm:00".
     static std::string FormatTime(int minutes);
-    // Below 10: rounded to a whole number with two digits ("07"); otherwise the plain number.
+    // Below 10: rounded to a whole number with two digits ("07"); otherwise the plain number in
+    // positional notation ("12", "12.5", "100000").
     static std::string FormatTimeEndGame(float total);
 
     // Whole parts of a duration in seconds (truncated; out-of-range values saturate).
@@ -40,16 +41,19 @@ public:
     // that is not UTF-8.
     static std::string XOROperator(const std::string& input, const std::string& key);
 
-    // A sign-in nonce of `length` characters from
-    // "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmn opqrstuvwxyz-._" drawn from secure random
-    // bytes. Throws std::invalid_argument with "Expected nonce to have positive length" when
-    // `length` is not positive.
+    // A sign-in nonce of `length` characters from kNonceCharset, drawn from secure random bytes.
+    // Throws std::invalid_argument with "Expected nonce to have positive length" when `length` is
+    // not positive.
     static std::string GenerateRandomString(int length);
-    // The same with a given byte source (filled 16 bytes at a time).
-    static std::string GenerateRandomString(
-        int length, const std::function<void(std::span<std::uint8_t>)>& randomBytes);
+    // The same with a given source of single random bytes, drawn 16 to a round.
+    static std::string GenerateRandomString(int length,
+                                            const std::function<std::uint8_t()>& nextByte);
     // SHA-256 of the nonce's UTF-8 bytes as 64 lowercase hexadecimal digits.
     static std::string GenerateSHA256NonceFromRawNonce(const std::string& rawNonce);
+
+    // A new material copied from `material`, to be changed without touching the shared one (the
+    // dress room tints its previews this way).
+    static engine::Material CreateMaterialInstance(const engine::Material& material);
 
     // The 64 nonce characters (there is no capital W).
     static constexpr const char* kNonceCharset =

@@ -110,6 +110,27 @@ TEST_F(AudioControllerTest, MusicOffFadesOutThenStops) {
     EXPECT_FLOAT_EQ(audio.musicSource()->volume(), 0.0f);
 }
 
+TEST_F(AudioControllerTest, MusicFadesOutEasingOutAndBackInEasingIn) {
+    AudioController& audio = Boot();
+    audio.PlayMusic("music_lobby", true);
+    engine::Ref<engine::AudioSource> music = audio.musicSource();
+    // Halfway through, an ease-out has covered more than half the way down and an ease-in less
+    // than half the way up: either way the volume is below the straight line's midpoint.
+    audio.SetMusic(false);
+    Seconds(0.5);
+    EXPECT_GT(music->volume(), 0.0f);
+    EXPECT_LT(music->volume(), kMusicVolume / 2);
+    Seconds(0.6);
+    ASSERT_FALSE(music->isPlaying());
+    audio.SetMusic(true);
+    EXPECT_TRUE(music->isPlaying());
+    Seconds(0.5);
+    EXPECT_GT(music->volume(), 0.0f);
+    EXPECT_LT(music->volume(), kMusicVolume / 2);
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(music->volume(), kMusicVolume);
+}
+
 TEST_F(AudioControllerTest, VibrationFollowsItsSetting) {
     AudioController& audio = Boot();
     audio.Vibrate();

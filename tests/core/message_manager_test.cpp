@@ -139,6 +139,21 @@ TEST_F(MessageManagerTest, SubscriberRemovedBeforeItsTurnIsNotCalledAndNobodyTwi
     }
 }
 
+TEST_F(MessageManagerTest, SubscriberThatLeavesAndRejoinsBeforeItsTurnWaitsForTheNextMessage) {
+    // As when C's handler switches A's object off and on again.
+    SubscribeThree();
+    c_.onHandle = [this] {
+        bus_->RemoveSubcriber(VekMessageType::OnGamePlay, &a_);
+        bus_->AddSubcriber(VekMessageType::OnGamePlay, &a_);
+    };
+    SendPlay();
+    EXPECT_EQ(calls_, (Calls{"C", "B"}));
+    c_.onHandle = nullptr;
+    calls_.clear();
+    SendPlay();
+    EXPECT_EQ(calls_, (Calls{"A", "C", "B"}));
+}
+
 TEST_F(MessageManagerTest, SubscriberAddedDuringDeliveryWaitsForTheNextMessage) {
     bus_->AddSubcriber(VekMessageType::OnGamePlay, &a_);
     a_.onHandle = [this] { bus_->AddSubcriber(VekMessageType::OnGamePlay, &b_); };

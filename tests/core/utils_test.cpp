@@ -41,7 +41,8 @@ TEST(UtilsTest, DurationTexts) {
     };
     for (const auto& c : {EndGameCase{7, "07"}, EndGameCase{0, "00"}, EndGameCase{9.4f, "09"},
                           EndGameCase{10, "10"}, EndGameCase{12, "12"}, EndGameCase{12.5f, "12.5"},
-                          EndGameCase{59, "59"}}) {
+                          EndGameCase{59, "59"}, EndGameCase{100000, "100000"},
+                          EndGameCase{12345678, "12345678"}}) {
         EXPECT_EQ(Utils::FormatTimeEndGame(c.total), c.text) << c.total;
     }
 }
@@ -131,18 +132,16 @@ TEST(UtilsTest, NonceUsesOnlyItsCharacterSet) {
 }
 
 TEST(UtilsTest, NonceMapsBytesBelow64AndSkipsTheRest) {
-    // Each draw yields 16 bytes of which only the first three are usable.
+    // Bytes come one at a time; in each round of 16 only the first three are usable.
     int draws = 0;
-    auto source = [&draws](std::span<std::uint8_t> out) {
-        ASSERT_EQ(out.size(), 16u);
-        const std::uint8_t pattern[3] = {0, 32, 63};
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = i < 3 ? pattern[i] : static_cast<std::uint8_t>(64 + i);
-        }
-        ++draws;
+    auto source = [&draws]() -> std::uint8_t {
+        const int inRound = draws++ % 16;
+        const std::uint8_t usable[3] = {0, 32, 63};
+        return inRound < 3 ? usable[inRound] : static_cast<std::uint8_t>(64 + inRound * 12);
     };
     EXPECT_EQ(Utils::GenerateRandomString(7, source), "0X_0X_0");
-    EXPECT_EQ(draws, 3);
+    // The third round is drawn whole although only its first byte is needed.
+    EXPECT_EQ(draws, 48);
 }
 
 TEST(UtilsTest, NonPositiveNonceLengthIsRefused) {

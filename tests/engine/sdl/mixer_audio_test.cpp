@@ -88,7 +88,7 @@ TEST_F(MixerAudioTest, InstallsOnADeviceAndPlaysTheShippedClips) {
     EXPECT_EQ(audio.backend().Play("no_such_clip", 1, false), kNoVoice);
 }
 
-TEST_F(MixerAudioTest, MusicReplacesMusicAndTheSettingsSilenceMusicAndEffects) {
+TEST_F(MixerAudioTest, MusicReplacesMusicAndVolumesReachTheMixer) {
     AudioDriverScope dummy("dummy");
     auto backend = Open(Shipped());
     ASSERT_TRUE(backend);
