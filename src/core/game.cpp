@@ -4,11 +4,13 @@
 #include <sstream>
 
 #include "core/audio_controller.hpp"
+#include "core/back_button.hpp"
 #include "core/boot_sequence.hpp"
 #include "core/message_manager.hpp"
 #include "core/queue_popup_controller.hpp"
 #include "core/scene_builders.hpp"
 #include "core/scene_controller.hpp"
+#include "engine/app/application_events.hpp"
 #include "engine/automation/driver.hpp"
 #include "engine/automation/tree_json.hpp"
 #include "engine/input/input_router.hpp"
@@ -68,6 +70,7 @@ void Game::Boot() {
     services.AddComponent<SceneController>();
     services.AddComponent<AudioController>();
     services.AddComponent<QueuePopupController>();
+    services.AddComponent<BackButton>();
     eng.system<GameServices>();
     services.AddComponent<BootSequence>();
     services.SetActive(true);
@@ -152,6 +155,21 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                             throw engine::DriverError("no object named '" + args[0] + "'");
                         }
                         return "{\"tree\":" + engine::TreeJson::Object(*object) + "}";
+                    });
+    driver.Register("app", "app back|background|foreground: what the platform tells the game",
+                    [eng](const std::vector<std::string>& args) {
+                        static const std::pair<const char*, engine::ApplicationEvent> kEvents[] = {
+                            {"back", engine::ApplicationEvent::BackPressed},
+                            {"background", engine::ApplicationEvent::WentToBackground},
+                            {"foreground", engine::ApplicationEvent::Returned},
+                        };
+                        for (const auto& [name, event] : kEvents) {
+                            if (args.size() == 1 && args[0] == name) {
+                                eng->system<engine::ApplicationEvents>().Raise(event);
+                                return "{\"event\":" + engine::Driver::Quote(name) + "}";
+                            }
+                        }
+                        throw engine::DriverError("usage: app back|background|foreground");
                     });
     driver.Register(
         "set-clock", "set-clock ISO-8601: moves the wall clock (UTC) to that moment",

@@ -30,8 +30,9 @@ void QueuePopup::FakeDestroy() {
 }
 
 void QueuePopup::OnDestroy() {
-    // A pop-up dropped before it was ever shown changed nothing and closes nothing.
-    if (!shown_) {
+    // A pop-up dropped before it was ever shown changed nothing and closes nothing. One already
+    // closed by FakeDestroy has handed the time scale back: the pop-up shown since may own it now.
+    if (!shown_ || closed_) {
         return;
     }
     time().SetTimeScale(originTimeScale);

@@ -70,7 +70,11 @@ engine::Routine QueuePopupController::ShowQueue() {
     co_await engine::wait::RealSeconds(kFirstWaitSeconds);
     while (true) {
         DropExpiredHead();
-        const bool loading = engine().scenes().GetScene(SceneController::kLoadingScene) != nullptr;
+        // A change holds pop-ups back from its first frame, before the loading scene exists,
+        // until the loading scene is gone.
+        const SceneController* scenes = SceneController::Instance(engine());
+        const bool loading = (scenes && scenes->isChanging()) ||
+                             engine().scenes().GetScene(SceneController::kLoadingScene) != nullptr;
         if (!loading && !queuePopups.empty() && !queuePopups.front()->activeSelf()) {
             queuePopups.front()->SetActive(true);
         }

@@ -65,12 +65,18 @@ TEST_F(DecorationsTest, IslandFollowMovesWithTheMapWithinItsLimits) {
     follow.scroll = engine::Ref<engine::ScrollRect>(scroll);
     cloud.SetActive(false);
     cloud.SetActive(true);
-    islandRect.anchoredPosition = {120, 0};
-    scroll.SetNormalizedPosition({0.1f, 0});
-    EXPECT_FLOAT_EQ(cloudRect.anchoredPosition.x, 60);
-    islandRect.anchoredPosition = {-900, 0};
-    scroll.SetNormalizedPosition({0.2f, 0});
-    EXPECT_FLOAT_EQ(cloudRect.anchoredPosition.x, -100);
+    struct Case {
+        float island, cloud;
+    };
+    // The island's position is clamped before the ratio applies.
+    float scrolled = 0;
+    for (const Case c : {Case{60, 30}, Case{120, 50}, Case{-900, -50}}) {
+        islandRect.anchoredPosition = {c.island, 0};
+        EXPECT_NE(cloudRect.anchoredPosition.x, c.cloud) << "moves only when the map scrolls";
+        scrolled += 0.1f;
+        scroll.SetNormalizedPosition({scrolled, 0});
+        EXPECT_FLOAT_EQ(cloudRect.anchoredPosition.x, c.cloud) << "island at " << c.island;
+    }
 }
 
 TEST_F(DecorationsTest, DressRoomClosesOnlyWhenPopupsQueueUp) {

@@ -74,5 +74,43 @@ TEST_F(QueuePopupTest, NonePopsUpDuringASceneChangeAndWaitingOnesAreDropped) {
     EXPECT_TRUE(SceneSettled("Menu"));
 }
 
+TEST_F(QueuePopupTest, PopupMadeAsAChangeStartsWaitsForTheChangeToEnd) {
+    // The change may start at any point of the queue's polling cycle, also in the frames before
+    // the loading scene exists.
+    SceneController& scenes = *SceneController::Instance(eng());
+    for (int offset = 0; offset < 10; ++offset) {
+        auto probe = MakePopup("Probe");
+        StepUntil([&] { return Shown(probe); }, 12);
+        eng().Destroy(probe.get());
+        Frames(1 + offset);
+        ASSERT_TRUE(scenes.LoadScene(offset % 2 == 0 ? "Menu" : "Splash"));
+        engine::GameObject& made = eng().scenes().persistentScene().CreateRoot("Late");
+        made.AddComponent<QueuePopup>();
+        engine::Ref<engine::GameObject> late(made);
+        while (scenes.isChanging()) {
+            ASSERT_FALSE(Shown(late))
+                << "shown during a change started " << 1 + offset << " frames after a poll";
+            Frames(1);
+        }
+        StepUntil([&] { return Shown(late); }, 12);
+        eng().Destroy(late.get());
+        Frames(1);
+    }
+}
+
+TEST_F(QueuePopupTest, DestroyAfterFakeDestroyLeavesTimeAndQueueToTheNextPopup) {
+    auto first = MakePopup("Offer");
+    auto second = MakePopup("News");
+    StepUntil([&] { return Shown(first); }, 30);
+    first->GetComponent<QueuePopup>()->FakeDestroy();
+    StepUntil([&] { return Shown(second); }, 12);
+    eng().time().SetTimeScale(0);  // the second pop-up freezes play
+    eng().Destroy(first.get());
+    Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), 0) << "the closed pop-up gave the time back already";
+    EXPECT_EQ(queue().ActiveElement(), "News");
+}
+
 }  // namespace
 }  // namespace velmora::testing

@@ -87,6 +87,80 @@ TEST_F(SceneFlowTest, SceneChangeCompletesWhileTimeIsFrozen) {
     EXPECT_EQ(eng().time().timeScale(), 0.0f);
 }
 
+TEST_F(SceneFlowTest, SceneChangeKeepsItsRealTimeWaits) {
+    BootToSplash();
+    eng().time().SetTimeScale(0);
+    ASSERT_TRUE(SceneController::Instance(eng())->LoadScene("Menu"));
+    auto& scenes = eng().scenes();
+    double loadingUp = -1, oldGone = -1, newBuilt = -1, newActive = -1, loadingGone = -1;
+    auto mark = [&](double& at, bool now) {
+        if (at < 0 && now) {
+            at = eng().time().realtimeSinceStartup();
+        }
+    };
+    for (int frame = 0; frame < 10 * 60 && loadingGone < 0; ++frame) {
+        Frames(1);
+        const engine::Scene* loading = scenes.GetScene("Loading");
+        mark(loadingUp, loading && loading->isLoaded());
+        mark(oldGone, scenes.GetScene("Splash") == nullptr);
+        mark(newBuilt, scenes.GetScene("Menu") != nullptr);
+        mark(newActive, ActiveScene() == "Menu");
+        mark(loadingGone, newActive >= 0 && loading == nullptr);
+    }
+    constexpr double kFrame = 1.0 / 60;
+    ASSERT_GE(loadingGone, 0) << "the change did not end";
+    // The old scene stays under the loading screen for 0.4 s, then goes.
+    EXPECT_GE(oldGone - loadingUp, 0.4);
+    EXPECT_LE(oldGone - loadingUp, 0.4 + 3 * kFrame);
+    // The new scene starts loading 0.1 s after the old one started to go.
+    EXPECT_GE(newBuilt - oldGone, 0.1);
+    EXPECT_LE(newBuilt - oldGone, 0.1 + 4 * kFrame);
+    // The loading screen fades away and goes 0.5 s after the new scene is active.
+    EXPECT_GE(loadingGone - newActive, 0.5);
+    EXPECT_LE(loadingGone - newActive, 0.5 + 3 * kFrame);
+}
+
+TEST_F(SceneFlowTest, LoadingScreenFadesInWithAnEaseInOnRealTime) {
+    BootToSplash();
+    eng().time().SetTimeScale(0);
+    ASSERT_TRUE(SceneController::Instance(eng())->LoadScene("Menu"));
+    LoadSceneController* loading = nullptr;
+    StepUntil([&] {
+        engine::GameObject* canvas = eng().scenes().Find("LoadingCanvas");
+        loading = canvas && canvas->activeInHierarchy()
+                      ? canvas->GetComponent<LoadSceneController>()
+                      : nullptr;
+        return loading != nullptr;
+    });
+    EXPECT_LT(loading->screenAlpha(), 0.01f) << "starts transparent";
+    auto* text = eng().scenes().Find("LoadingCanvas/LoadingText")->GetComponent<engine::Text>();
+    Seconds(0.25);
+    // Halfway through an ease-in the screen is a quarter opaque (a linear fade would be at half).
+    EXPECT_NEAR(loading->screenAlpha(), 0.25f, 0.06f);
+    EXPECT_FLOAT_EQ(text->color.a, loading->screenAlpha());
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(loading->screenAlpha(), 1);
+    ASSERT_FALSE(loading->images.empty());
+    for (const auto& image : loading->images) {
+        EXPECT_EQ(image->color, (engine::Color{1, 1, 1, 1}));
+    }
+}
+
+TEST_F(SceneFlowTest, ReloadingTheActiveSceneLeavesOneFreshCopy) {
+    BootToSplash();
+    engine::Ref<engine::Scene> old(*eng().scenes().GetScene("Splash"));
+    ASSERT_TRUE(SceneController::Instance(eng())->LoadScene("Splash"));
+    StepUntil([&] { return SceneController::Instance(eng())->completedChanges() == 2; });
+    EXPECT_FALSE(old);
+    int copies = 0;
+    for (const auto& s : eng().scenes().Scenes()) {
+        copies += s && s->name() == "Splash" ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(ActiveScene(), "Splash");
+    EXPECT_NE(eng().scenes().Find("SplashCanvas/PlayButton"), nullptr);
+}
+
 TEST_F(SceneFlowTest, SecondChangeWhileOneRunsIsRefused) {
     BootToSplash();
     ASSERT_TRUE(SceneController::Instance(eng())->LoadScene("Menu"));

@@ -6,6 +6,7 @@
 #include "core/widgets/button_effect.hpp"
 #include "core/widgets/canvas_dynamic_adjust.hpp"
 #include "core/widgets/confirm_panel_controller.hpp"
+#include "core/widgets/currency_bar_link.hpp"
 #include "core/widgets/message_popup.hpp"
 #include "core/widgets/move_object.hpp"
 #include "core/widgets/particle_disable_outside_mask.hpp"
@@ -21,6 +22,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/screen.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/tap_target.hpp"
 
 namespace velmora::testing {
@@ -59,6 +61,7 @@ TEST_F(WidgetsTest, ButtonEffectTurnsADoubleTapIntoOneClick) {
     auto& effect = button.gameObject().AddComponent<ButtonEffect>();
     effect.shouldShrink = true;
     button.gameObject().SetActive(true);
+    eng().time().SetTimeScale(0);  // the lock runs on real time
     Frames(1);
     eng().system<engine::InputRouter>().Press(
         button.gameObject().GetComponent<engine::RectTransform>()->ScreenRect().center());
@@ -72,6 +75,66 @@ TEST_F(WidgetsTest, ButtonEffectTurnsADoubleTapIntoOneClick) {
     Seconds(0.6);
     Tap("Buy");
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetsTest, ButtonEffectGivesBackOnlyTheInteractivityItTook) {
+    int claims = 0, opens = 0;
+    engine::Button& claim = MakeButton("Claim", claims);
+    claim.onClick.AddListener([&claim] { claim.SetInteractable(false); });  // one reward only
+    claim.gameObject().AddComponent<ButtonEffect>();
+    claim.gameObject().SetActive(true);
+    engine::Button& open = MakeButton("Open", opens);
+    open.gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {0, 200};
+    open.gameObject().AddComponent<ButtonEffect>();
+    open.gameObject().SetActive(true);
+    Frames(1);
+    Tap("Claim");
+    Tap("Open");
+    Frames(1);
+    EXPECT_FALSE(open.interactable()) << "locked against a double tap";
+    Seconds(1.5);
+    EXPECT_FALSE(claim.interactable()) << "the click switched it off for good";
+    Tap("Claim");
+    EXPECT_EQ(claims, 1);
+    EXPECT_TRUE(open.interactable());
+    // Hidden during its lock, a button comes back usable.
+    Tap("Open");
+    Frames(1);
+    open.gameObject().SetActive(false);
+    open.gameObject().SetActive(true);
+    EXPECT_TRUE(open.interactable());
+    EXPECT_EQ(opens, 2);
+}
+
+TEST_F(WidgetsTest, ButtonEffectLetsAListScrollThroughItsButtons) {
+    engine::GameObject& list = Canvas().CreateChild("List");
+    list.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {400, 300});
+    auto& scroll = list.AddComponent<engine::ScrollRect>();
+    engine::GameObject& content = list.CreateChild("Content");
+    auto& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.anchorMin = contentRect.anchorMax = contentRect.pivot = {0.5f, 0};
+    contentRect.sizeDelta = {400, 1200};
+    scroll.viewport =
+        engine::Ref<engine::RectTransform>(*list.GetComponent<engine::RectTransform>());
+    scroll.content = engine::Ref<engine::RectTransform>(contentRect);
+    int clicks = 0;
+    engine::GameObject& item = content.CreateChild("Item", false);
+    item.AddComponent<engine::RectTransform>().Place({0.5f, 0.1f}, {300, 100});
+    item.AddComponent<engine::Image>();
+    item.AddComponent<engine::Button>().onClick.AddListener([&clicks] { ++clicks; });
+    item.AddComponent<ButtonEffect>().shouldShrink = true;
+    item.SetActive(true);
+    Frames(1);
+    auto& input = eng().system<engine::InputRouter>();
+    const engine::Vec2 start = item.GetComponent<engine::RectTransform>()->ScreenRect().center();
+    const float before = scroll.verticalNormalizedPosition();
+    input.Press(start);
+    input.Move({start.x, start.y - 60});
+    input.Move({start.x, start.y - 120});
+    input.Release({start.x, start.y - 120});
+    EXPECT_NE(scroll.verticalNormalizedPosition(), before) << "the drag reached the list";
+    EXPECT_EQ(clicks, 0) << "a drag is not a tap";
+    EXPECT_FLOAT_EQ(item.transform().localScale().x, 1);
 }
 
 TEST_F(WidgetsTest, ButtonEffectWithoutButtonSwitchesItselfOff) {
@@ -138,12 +201,20 @@ TEST_F(WidgetsTest, TweenScaleBouncesATappedObject) {
     bounce.targets.emplace_back(station);
     Frames(1);
     EXPECT_EQ(eng().system<engine::InputRouter>().TapAt(640, 360), engine::TapOutcome::World);
-    Seconds(0.15);
-    EXPECT_NEAR(station.transform().localScale().x, 2 * 1.15f, 0.02f);
-    Seconds(0.15);
-    EXPECT_NEAR(station.transform().localScale().x, 2 * 0.93f, 0.02f);
-    Seconds(0.1);
-    EXPECT_NEAR(station.transform().localScale().x, 2, 0.02f);
+    auto scale = [&] { return station.transform().localScale().x; };
+    Frames(4);  // 0.067 s: an ease-out is past the middle of 2 → 2.3 before half its time
+    EXPECT_GT(scale(), 2.15f);
+    Frames(5);
+    EXPECT_NEAR(scale(), 2 * 1.15f, 0.02f);
+    Frames(9);
+    EXPECT_NEAR(scale(), 2 * 0.93f, 0.02f);
+    Frames(3);  // half of the last 0.1 s: an ease-in is short of the middle of 1.86 → 2
+    EXPECT_LT(scale(), 1.92f);
+    EXPECT_GT(scale(), 2 * 0.93f);
+    Frames(3);
+    EXPECT_NEAR(scale(), 2, 0.02f);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(scale(), 2);
 }
 
 TEST_F(WidgetsTest, SimplePanelIgnoresAnEarlyCloseAndGoesAfterItsAnimation) {
@@ -155,17 +226,25 @@ TEST_F(WidgetsTest, SimplePanelIgnoresAnEarlyCloseAndGoesAfterItsAnimation) {
     panel.descriptionText = engine::Ref<engine::Text>(label);
     panel.description = "Upgrade the oven";
     panel.hasCustomTexts = true;
+    std::vector<std::string> bar;
+    auto& link = eng().system<CurrencyBarLink>();
+    link.changeToEmpty = [&] { bar.push_back("empty"); };
+    link.returnToPrevious = [&] { bar.push_back("previous"); };
     object.SetActive(true);
     EXPECT_EQ(animator.currentState(), "Appear");
+    Frames(1);
+    EXPECT_EQ(bar, std::vector<std::string>{"empty"});
     Seconds(0.2);
     EXPECT_EQ(label.text, "");
     Seconds(0.1);
     EXPECT_EQ(label.text, "Upgrade the oven");
     panel.Close();
     EXPECT_FALSE(panel.isClosing()) << "closing within 1 s of opening is ignored";
+    EXPECT_EQ(bar.size(), 1u);
     Seconds(0.8);
     panel.Close();
     EXPECT_EQ(animator.currentState(), "Disappear");
+    EXPECT_EQ(bar, (std::vector<std::string>{"empty", "previous"}));
     Seconds(0.2);
     EXPECT_TRUE(Exists("Panel"));
     Seconds(0.1);
@@ -249,6 +328,14 @@ TEST_F(WidgetsTest, SpineControllerResumesAtTheSpeedBeforeTheFirstPause) {
     spine.PlayAnimationDuplicate("Cook", false);
     EXPECT_TRUE(spine.skeleton().queue().empty());
     EXPECT_FALSE(spine.skeleton().loop());
+    // A new speed while paused plays at once, and a later pause stops it and comes back to it.
+    spine.Pause();
+    spine.PlayAnimation("Walk", true, 2);
+    EXPECT_FLOAT_EQ(spine.skeleton().timeScale, 2);
+    spine.Pause();
+    EXPECT_FLOAT_EQ(spine.skeleton().timeScale, 0);
+    spine.Resume();
+    EXPECT_FLOAT_EQ(spine.skeleton().timeScale, 2);
 }
 
 TEST_F(WidgetsTest, ButtonClickAudioPlaysAndStopsWithTheButton) {

@@ -39,9 +39,10 @@ void ButtonEffect::OnDestroy() {
 void ButtonEffect::OnDisable() {
     Release();
     // A lock cut short by deactivation must not leave the button dead.
-    if (engine::Button* b = button_.get(); b && locked_) {
+    if (engine::Button* b = button_.get(); b && holding_) {
         b->SetInteractable(true);
     }
+    holding_ = false;
     locked_ = false;
 }
 
@@ -80,13 +81,17 @@ void ButtonEffect::Clicked() {
 
 engine::Routine ButtonEffect::LockAfterClick() {
     co_await engine::wait::EndOfFrame();
-    if (engine::Button* b = button_.get()) {
+    // A click that switched its own button off (a one-time button) keeps it off: only the
+    // interactivity taken here is given back.
+    if (engine::Button* b = button_.get(); b && b->interactable()) {
         b->SetInteractable(false);
+        holding_ = true;
     }
     co_await engine::wait::RealSeconds(kLockSeconds);
-    if (engine::Button* b = button_.get()) {
+    if (engine::Button* b = button_.get(); b && holding_) {
         b->SetInteractable(true);
     }
+    holding_ = false;
     locked_ = false;
 }
 

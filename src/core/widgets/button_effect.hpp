@@ -12,8 +12,8 @@ namespace velmora {
 
 // Press feedback for a button (its own, or the nearest one above it): shrinks while held and shows
 // the pressed material, and after a click locks the button for one second of real time so that a
-// double tap acts once. Drags and scrolls that start on the button go to the enclosing scroll view,
-// so lists scroll through their buttons.
+// double tap acts once (a button its click switched off stays off). Drags and scrolls that start on
+// the button go to the enclosing scroll view, so lists scroll through their buttons.
 class ButtonEffect : public engine::Component,
                      public engine::IBeginDragHandler,
                      public engine::IDragHandler,
@@ -50,7 +50,8 @@ private:
 
     engine::Ref<engine::Button> button_;
     int pressId_ = 0, releaseId_ = 0, exitId_ = 0, clickId_ = 0;
-    bool locked_ = false;
+    bool locked_ = false;   // a click is being held off
+    bool holding_ = false;  // the lock switched the button off and owes it back
 };
 
 }  // namespace velmora

@@ -35,7 +35,9 @@ void IslandFollow::Follow() {
     if (!target) {
         return;
     }
-    const float x = std::clamp(followRatio * HorizontalOf(*target), -kLimit, kLimit);
+    // The island's position is bounded first, so the parallax layer moves at most
+    // followRatio × kLimit either way.
+    const float x = followRatio * std::clamp(HorizontalOf(*target), -kLimit, kLimit);
     if (auto* rect = gameObject().GetComponent<engine::RectTransform>()) {
         rect->anchoredPosition.x = x;
     } else {

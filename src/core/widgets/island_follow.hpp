@@ -6,7 +6,7 @@
 namespace velmora {
 
 // Parallax on the world map: whenever the map (`scroll`) moves, this object's horizontal position
-// becomes followRatio × the island's, clamped to −100…100.
+// becomes followRatio × the island's horizontal position, that position clamped to −100…100.
 class IslandFollow : public engine::Component {
 public:
     static constexpr float kLimit = 100;

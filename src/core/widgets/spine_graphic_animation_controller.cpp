@@ -28,6 +28,8 @@ void SpineGraphicAnimationController::PlayAnimation(const std::string& name, boo
 
 void SpineGraphicAnimationController::PlayAnimation(const std::string& name, bool loop,
                                                     float speed) {
+    // A speed given outright ends a pause: the next Pause must stop this speed, not be ignored.
+    paused_ = false;
     skeleton().timeScale = speed;
     PlayAnimation(name, loop);
 }
