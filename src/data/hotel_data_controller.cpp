@@ -103,7 +103,8 @@ std::optional<std::pair<int, int>> HotelDataController::GetUpgradeProgress(int c
 }
 
 int HotelDataController::GetItemRecommendLevel(int id, int chapter, int level) const {
-    const HotelData* hotel = LastHotelWithId(chapter);
+    // The ordinary look-up (first hotel with that id); only the upgrade hint reads the last one.
+    const HotelData* hotel = GetHotelDataById(chapter);
     if (!hotel) {
         return 1;
     }

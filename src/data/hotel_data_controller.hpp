@@ -30,11 +30,12 @@ public:
     // Rooms, then ingredients, then machines.
     const ItemData* GetItemDataById(int id) const;
 
-    // The first recommendation for exactly `level` of hotel `chapter` whose item the save holds
-    // below the recommended level: (item id, recommended level).
+    // The first recommendation for exactly `level` of hotel `chapter` (the last hotel listed with
+    // that id) whose item the save holds below the recommended level: (item id, recommended
+    // level).
     std::optional<std::pair<int, int>> GetUpgradeProgress(int chapter, int level) const;
-    // The highest level recommended for item `id` at or below `level` of hotel `chapter`; 1 if
-    // none.
+    // The highest level recommended for item `id` at or below `level` of hotel `chapter` (the
+    // first hotel listed with that id); 1 if none.
     int GetItemRecommendLevel(int id, int chapter, int level) const;
 
     // Replaces the catalogue (loading, and tests that build one by hand); fills the flat lists.

@@ -147,6 +147,18 @@ TEST_F(CatalogueTest,
     EXPECT_EQ(hotels().GetUpgradeProgress(1, 2), std::nullopt);
 }
 
+TEST_F(CatalogueTest, UpgradeHintReadsTheLastHotelWithAnIdWhileRecommendLevelReadsTheFirst) {
+    BootData();
+    // A remote hotel document may carry the id of another shipped hotel: two hotels with id 1.
+    HotelData first = hotels().hotelsData[0];
+    first.upgradeRecommends = "1_101_4";
+    HotelData last = hotels().hotelsData[0];
+    last.upgradeRecommends = "1_101_2";
+    hotels().SetHotels({first, last});
+    EXPECT_EQ(hotels().GetUpgradeProgress(1, 1), std::make_optional(std::make_pair(101, 2)));
+    EXPECT_EQ(hotels().GetItemRecommendLevel(101, 1, 1), 4);
+}
+
 TEST(UpgradeRecommendTest, ParsesEntriesAndSkipsMalformedOnes) {
     std::vector<std::string> malformed;
     const auto list = UpgradeRecommend::ParseList("5_1802_2-x_1_2-7_1800-9_1001_3", &malformed);
