@@ -1,45 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "common/run_velmora.hpp"
 #include "data/data_test.hpp"
-#include "engine/storage/file_io.hpp"
 
 namespace velmora::testing {
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunVelmora(const std::string& arguments, const std::string& script,
-                     const std::filesystem::path& dir) {
-    const auto scriptPath = dir / "script.txt";
-    std::ofstream(scriptPath) << script;
-    const std::string command = std::string("'") + VELMORA_BINARY_PATH + "' " + arguments +
-                                " --script '" + scriptPath.string() + "' >'" +
-                                (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
-                                "'";
-    RunResult result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = engine::ReadFile(dir / "out.txt").value_or("");
-    result.err = engine::ReadFile(dir / "err.txt").value_or("");
-    return result;
-}
-
 TEST(ContentErrorExitTest, BrokenShippedDocumentStopsTheGameWithOneLineNamingIt) {
     TempDir dir;
-    const RunResult run =
-        RunVelmora("--headless --data-dir '" + (dir.path() / "data").string() +
-                       "' --content-dir '" + FixturePath("broken_content").string() + "'",
-                   "frames 900\nquit\n", dir.path());
+    const RunResult run = RunVelmora("--headless --data-dir " + Quoted(dir.path() / "data") +
+                                         " --content-dir " + Quoted(FixturePath("broken_content")),
+                                     "frames 900\nquit\n", dir.path());
     EXPECT_EQ(run.status, 1);
     const std::string line =
         "velmora: content error in \"LevelsData/level_2_1\" at line 2, column 1:";
@@ -50,23 +23,17 @@ TEST(ContentErrorExitTest, BrokenShippedDocumentStopsTheGameWithOneLineNamingIt)
 
 TEST(ContentErrorExitTest, ValidateContentCommandListsProblemsAndFails) {
     TempDir dir;
-    const std::string args =
-        "validate-content --content-dir '" + FixturePath("broken_content").string() + "'";
-    const std::string command = std::string("'") + VELMORA_BINARY_PATH + "' " + args + " >'" +
-                                (dir.path() / "out.txt").string() + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-    const std::string out = engine::ReadFile(dir.path() / "out.txt").value_or("");
+    const RunResult broken = RunVelmora(
+        "validate-content --content-dir " + Quoted(FixturePath("broken_content")), "", dir.path());
+    EXPECT_EQ(broken.status, 1);
+    const std::string out = broken.out + broken.err;
     EXPECT_NE(out.find("boost_data: boost id 6000000 is not a boost kind"), std::string::npos)
         << out;
 
-    const std::string good = std::string("'") + VELMORA_BINARY_PATH +
-                             "' validate-content --content-dir '" + FixtureContentDir().string() +
-                             "' >'" + (dir.path() / "ok.txt").string() + "' 2>&1";
-    const int okRaw = std::system(good.c_str());
-    EXPECT_EQ(WIFEXITED(okRaw) ? WEXITSTATUS(okRaw) : -1, 0);
-    EXPECT_NE(engine::ReadFile(dir.path() / "ok.txt").value_or("").find("content OK: 10 documents"),
-              std::string::npos);
+    const RunResult good =
+        RunVelmora("validate-content --content-dir " + Quoted(FixtureContentDir()), "", dir.path());
+    EXPECT_EQ(good.status, 0);
+    EXPECT_NE((good.out + good.err).find("content OK: 10 documents"), std::string::npos);
 }
 
 }  // namespace
