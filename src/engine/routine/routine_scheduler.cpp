@@ -102,27 +102,23 @@ RoutineId RoutineScheduler::Launch(Routine routine, Component* owner, bool hasOw
     entry->handle.promise().id = entry->id;
     Entry& e = *entry;
     RoutineId id = e.id;
+    index_[id] = &e;
+    if (Entry* p = parent != 0 ? Find(parent) : nullptr) {
+        p->children.push_back(id);
+    }
     entries_.push_back(std::move(entry));
     Resume(e);
     return e.finished ? 0 : id;
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) {
-    for (auto& e : entries_) {
-        if (e->id == id) {
-            return e.get();
-        }
-    }
-    return nullptr;
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : it->second;
 }
 
 const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineId id) const {
-    for (const auto& e : entries_) {
-        if (e->id == id) {
-            return e.get();
-        }
-    }
-    return nullptr;
+    auto it = index_.find(id);
+    return it == index_.end() ? nullptr : it->second;
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
@@ -244,18 +240,24 @@ void RoutineScheduler::Kill(Entry& e) {
         auto h = std::exchange(e.handle, {});
         h.destroy();
     }
-    RoutineId id = e.id;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& child = *entries_[i];
-        if (child.parent == id && !child.finished) {
-            Kill(child);
+    if (Entry* parent = e.parent != 0 ? Find(e.parent) : nullptr) {
+        std::erase(parent->children, e.id);  // a parent awaiting many children keeps no trail
+    }
+    for (RoutineId childId : std::vector<RoutineId>(e.children)) {
+        if (Entry* child = Find(childId)) {
+            Kill(*child);
         }
     }
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(entries_,
-                  [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; });
+    std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
+        if (e->finished && !e->running) {
+            index_.erase(e->id);
+            return true;
+        }
+        return false;
+    });
 }
 
 void RoutineScheduler::RunFramePhase() {

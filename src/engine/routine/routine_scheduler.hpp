@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/routine/routine.hpp"
@@ -54,6 +55,7 @@ private:
         bool stopRequested = false;
         bool finished = false;
         RoutineId parent = 0;
+        std::vector<RoutineId> children;  // routines started by this one's co_await
     };
 
     Entry* Find(RoutineId id);
@@ -68,7 +70,8 @@ private:
                      RoutineId parent);
 
     const Time& time_;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;  // in start order
+    std::unordered_map<RoutineId, Entry*> index_;
     RoutineId nextId_ = 1;
     bool inEndOfFrame_ = false;
     int depth_ = 0;  // nesting of Resume calls; compaction waits for the outermost
