@@ -38,7 +38,10 @@ Engine::~Engine() {
     // the systems in reverse order of creation.
     scenes_->TearDownAll();
     routines_.StopAll();
-    hooks_.clear();
+    for (auto& list : hooks_) {
+        list.clear();
+    }
+    pendingHooks_.clear();
     systemIndex_.clear();
     while (!systems_.empty()) {
         systems_.pop_back();
@@ -56,33 +59,72 @@ bool Engine::RegisterSingleton(std::type_index type, Component& instance) {
     return true;
 }
 
-int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+int Engine::AddFrameHook(FramePhase phase, HookOrder order, std::function<void()> hook) {
     int id = nextHook_++;
-    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    Hook h{id, order, std::move(hook)};
+    if (runningHooks_ > 0) {
+        pendingHooks_.emplace_back(phase, std::move(h));
+    } else {
+        InsertHook(phase, std::move(h));
+    }
     return id;
 }
 
+void Engine::InsertHook(FramePhase phase, Hook hook) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    auto at = std::upper_bound(list.begin(), list.end(), hook.order,
+                               [](HookOrder o, const Hook& x) { return o < x.order; });
+    list.insert(at, std::move(hook));
+}
+
 void Engine::RemoveFrameHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    for (auto& list : hooks_) {
+        for (auto& h : list) {
+            if (h.id == id) {
+                h.removed = true;
+            }
+        }
+    }
+    std::erase_if(pendingHooks_, [id](const auto& p) { return p.second.id == id; });
+    if (runningHooks_ == 0) {
+        MergeHooks();
+    }
+}
+
+void Engine::MergeHooks() {
+    for (auto& list : hooks_) {
+        std::erase_if(list, [](const Hook& h) { return h.removed; });
+    }
+    auto pending = std::move(pendingHooks_);
+    pendingHooks_.clear();
+    for (auto& [phase, h] : pending) {
+        InsertHook(phase, std::move(h));
+    }
 }
 
 void Engine::RunHooks(FramePhase phase) {
     if (phase == FramePhase::Render && options_.headless) {
         return;
     }
-    // Copy: a hook may add or remove hooks.
-    std::vector<std::pair<int, std::function<void()>>> run;
-    for (const auto& h : hooks_) {
-        if (h.phase == phase) {
-            run.emplace_back(h.id, h.fn);
+    auto& list = hooks_[static_cast<int>(phase)];
+    ++runningHooks_;
+    try {
+        // Indexing, not iterators: nothing is inserted or erased while runningHooks_ > 0.
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].removed) {
+                list[i].fn();
+            }
         }
+    } catch (...) {
+        --runningHooks_;
+        if (runningHooks_ == 0) {
+            MergeHooks();
+        }
+        throw;
     }
-    for (auto& [id, fn] : run) {
-        bool stillThere = std::any_of(hooks_.begin(), hooks_.end(),
-                                      [id = id](const Hook& h) { return h.id == id; });
-        if (stillThere) {
-            fn();
-        }
+    --runningHooks_;
+    if (runningHooks_ == 0) {
+        MergeHooks();
     }
 }
 

@@ -40,6 +40,19 @@ enum class FramePhase {
     Render,           // last; skipped when headless
 };
 
+// Order of hooks inside one phase: lower runs first, and hooks of the same order run in the
+// order they were added. The slots name the tick's order explicitly, so it never depends on
+// which system happened to be asked for first.
+enum class HookOrder : int {
+    Input = 100,         // BeginFrame: recorded and live input
+    SceneLoading = 200,  // BeginFrame: load progress; EndOfFrame: unloads
+    Navigation = 300,    // BeginFrame: agents move
+    TriggerZones = 400,  // BeginFrame: zone enter/leave, after agents moved
+    Default = 500,
+    Tweens = 500,  // AfterRoutines
+    Render = 500,
+};
+
 // Base of engine-wide systems created on demand (tween engine, input router, audio, ...). Each is
 // constructed from the Engine and lives until the engine shuts down.
 class EngineSystem {
@@ -112,7 +125,11 @@ public:
         return ref;
     }
 
-    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    int AddFrameHook(FramePhase phase, HookOrder order, std::function<void()> hook);
+    int AddFrameHook(FramePhase phase, std::function<void()> hook) {
+        return AddFrameHook(phase, HookOrder::Default, std::move(hook));
+    }
+    // Safe from inside a hook: a removed hook that has not run yet in this phase does not run.
     void RemoveFrameHook(int id);
 
     // Thread-safe: runs `task` on the main thread at the start of the next frame.
@@ -143,11 +160,19 @@ private:
 
     struct Hook {
         int id;
-        FramePhase phase;
+        HookOrder order;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    static constexpr int kPhaseCount = static_cast<int>(FramePhase::Render) + 1;
+    // Per phase, sorted by (order, id). Hooks added while hooks run wait in pendingHooks_ and
+    // join after the walk, so a walk never copies or reorders the list it is on.
+    std::vector<Hook> hooks_[kPhaseCount];
+    std::vector<std::pair<FramePhase, Hook>> pendingHooks_;
+    int runningHooks_ = 0;
     int nextHook_ = 1;
+    void MergeHooks();
+    void InsertHook(FramePhase phase, Hook hook);
 
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;

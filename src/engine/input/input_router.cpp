@@ -90,7 +90,8 @@ GameObject* FindActive(Engine& engine, const std::string& name) {
 }  // namespace
 
 InputRouter::InputRouter(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddFrameHook(FramePhase::BeginFrame, [this] { ReplayFrame(); });
+    hook_ =
+        engine_.AddFrameHook(FramePhase::BeginFrame, HookOrder::Input, [this] { ReplayFrame(); });
 }
 
 InputRouter::~InputRouter() {

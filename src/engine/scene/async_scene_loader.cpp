@@ -5,8 +5,10 @@
 namespace engine {
 
 AsyncSceneLoader::AsyncSceneLoader(Engine& engine) : engine_(engine) {
-    beginHook_ = engine_.AddFrameHook(FramePhase::BeginFrame, [this] { AdvanceLoads(); });
-    endHook_ = engine_.AddFrameHook(FramePhase::EndOfFrame, [this] { AdvanceUnloads(); });
+    beginHook_ = engine_.AddFrameHook(FramePhase::BeginFrame, HookOrder::SceneLoading,
+                                      [this] { AdvanceLoads(); });
+    endHook_ = engine_.AddFrameHook(FramePhase::EndOfFrame, HookOrder::SceneLoading,
+                                    [this] { AdvanceUnloads(); });
 }
 
 AsyncSceneLoader::~AsyncSceneLoader() {

@@ -23,7 +23,8 @@ Color Lerp(Color a, Color b, float t) {
 }  // namespace
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {
-    hook_ = engine_.AddFrameHook(FramePhase::AfterRoutines, [this] { Advance(); });
+    hook_ =
+        engine_.AddFrameHook(FramePhase::AfterRoutines, HookOrder::Tweens, [this] { Advance(); });
 }
 
 Tweens::~Tweens() {
