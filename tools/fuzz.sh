@@ -11,6 +11,7 @@ if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
     echo "usage: tools/fuzz.sh TARGET|all SECONDS" >&2
     exit 2
 fi
+tools/install-deps.sh clang libclang-rt-14-dev
 target="$1"
 seconds="$2"
 flags="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer"
