@@ -1,0 +1,103 @@
+#include "engine/json/json_reader.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace engine::json {
+namespace {
+
+// Thrown by the parser callback to stop at the first container past the depth limit.
+struct TooDeep {};
+
+// Byte offset where the nesting first passes `maxDepth`, skipping string contents. Only run on a
+// document the parser has already refused, to say where.
+std::size_t FindTooDeep(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) {
+                return i;
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return text.size();
+}
+
+template <class Json>
+bool ParseAs(std::string_view text, Json& out, std::string& error, const ReadLimits& limits) {
+    out = nullptr;
+    error.clear();
+    if (text.size() > limits.maxBytes) {
+        error = "document of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                std::to_string(limits.maxBytes) + " bytes";
+        return false;
+    }
+    // The parser reports the depth of the enclosing containers before it opens a new one; the
+    // first container past the limit stops the parse there, before anything deeper is built.
+    typename Json::parser_callback_t guard =
+        [&limits](int depth, nlohmann::json::parse_event_t event, Json& /*parsed*/) {
+            if ((event == nlohmann::json::parse_event_t::object_start ||
+                 event == nlohmann::json::parse_event_t::array_start) &&
+                depth >= limits.maxDepth) {
+                throw TooDeep{};
+            }
+            return true;
+        };
+    Json parsed;
+    try {
+        parsed = Json::parse(text.begin(), text.end(), guard, /*allow_exceptions=*/true);
+    } catch (const TooDeep&) {
+        error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels at byte " +
+                std::to_string(FindTooDeep(text, limits.maxDepth));
+        return false;
+    } catch (const nlohmann::json::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+    if (parsed.is_discarded()) {
+        error = "document was discarded while parsing";
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+}  // namespace
+
+bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error,
+           const ReadLimits& limits) {
+    return ParseAs(text, out, error, limits);
+}
+
+bool Parse(std::string_view text, nlohmann::json& out, std::string& error,
+           const ReadLimits& limits) {
+    return ParseAs(text, out, error, limits);
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxChars) {
+    if (text.size() <= maxChars) {
+        return std::string(text);
+    }
+    std::size_t cut = maxChars;
+    // Step back over UTF-8 continuation bytes so the cut never splits a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0u) == 0x80u) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) +
+           " bytes in all)";
+}
+
+}  // namespace engine::json

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine::json {
+
+// Bounds a document must keep before it is built. Deep nesting is refused while parsing: building,
+// copying or destroying a value nested tens of thousands of levels deep recurses once per level
+// and overflows the stack, so such a document must never become a value at all.
+struct ReadLimits {
+    std::size_t maxBytes = 64u << 20;  // bytes of text
+    int maxDepth = 256;                // nested objects and arrays; the outermost one is level 1
+};
+
+// The one way the program turns text into JSON. Returns false, leaves `out` null and says in
+// `error` what was wrong and where (the parser's message, "nested deeper than 256 levels at byte
+// 1234", or the size) when the text is not a document within the limits.
+bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error,
+           const ReadLimits& limits = {});
+bool Parse(std::string_view text, nlohmann::json& out, std::string& error,
+           const ReadLimits& limits = {});
+
+// The start of a document for a log line, cut to `maxChars` bytes (never inside a UTF-8
+// sequence) with the full length noted: a damaged 20 MB document must not become a 20 MB line.
+std::string Excerpt(std::string_view text, std::size_t maxChars = 300);
+
+}  // namespace engine::json

@@ -1,0 +1,68 @@
+#include "engine/json/json_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string Nested(int levels) {
+    return std::string(static_cast<std::size_t>(levels), '[') +
+           std::string(static_cast<std::size_t>(levels), ']');
+}
+
+TEST(JsonReader, ReadsADocumentKeepingKeyOrder) {
+    nlohmann::ordered_json doc;
+    std::string error;
+    ASSERT_TRUE(engine::json::Parse(R"({"b":1,"a":[true,"x"]})", doc, error)) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(doc.dump(), R"({"b":1,"a":[true,"x"]})");
+}
+
+TEST(JsonReader, NestingUpToTheLimitIsReadAndOneLevelMoreIsRefusedWithItsPlace) {
+    const engine::json::ReadLimits limits{.maxBytes = 1024, .maxDepth = 8};
+    nlohmann::json doc;
+    std::string error;
+    ASSERT_TRUE(engine::json::Parse(Nested(8), doc, error, limits)) << error;
+
+    EXPECT_FALSE(engine::json::Parse(R"({"k":)" + Nested(9) + "}", doc, error, limits));
+    EXPECT_TRUE(doc.is_null());
+    // The ninth container opens at byte 5 + 7 (the object is the first level).
+    EXPECT_EQ(error, "nested deeper than 8 levels at byte 12");
+}
+
+TEST(JsonReader, AVeryDeepDocumentIsRefusedWithoutBuildingIt) {
+    nlohmann::ordered_json doc = {{"kept", false}};
+    std::string error;
+    EXPECT_FALSE(engine::json::Parse(Nested(200000), doc, error));
+    EXPECT_TRUE(doc.is_null());
+    EXPECT_EQ(error, "nested deeper than 256 levels at byte 256");
+}
+
+TEST(JsonReader, BracketsInsideStringsDoNotCountAsNesting) {
+    const engine::json::ReadLimits limits{.maxBytes = 1024, .maxDepth = 2};
+    nlohmann::json doc;
+    std::string error;
+    ASSERT_TRUE(engine::json::Parse(R"([{"k":"[[[[\"{{{{"}])", doc, error, limits)) << error;
+    EXPECT_EQ(doc[0]["k"], "[[[[\"{{{{");
+}
+
+TEST(JsonReader, RefusesTextOverTheSizeLimitAndSyntaxErrors) {
+    nlohmann::json doc;
+    std::string error;
+    EXPECT_FALSE(engine::json::Parse("[1, 2, 3]", doc, error, {.maxBytes = 8, .maxDepth = 4}));
+    EXPECT_NE(error.find("9 bytes"), std::string::npos) << error;
+
+    EXPECT_FALSE(engine::json::Parse(R"({"coin": 1,})", doc, error));
+    EXPECT_NE(error.find("parse error"), std::string::npos) << error;
+    EXPECT_TRUE(doc.is_null());
+}
+
+TEST(JsonReader, ExcerptCutsLongTextOnACharacterBoundary) {
+    EXPECT_EQ(engine::json::Excerpt("short"), "short");
+    const std::string text = "ab\xC3\xA9" + std::string(1000, 'x');  // "abé" then filler
+    EXPECT_EQ(engine::json::Excerpt(text, 3), "ab... (1004 bytes in all)");
+    EXPECT_EQ(engine::json::Excerpt(text, 4), "ab\xC3\xA9... (1004 bytes in all)");
+}
+
+}  // namespace
