@@ -1,7 +1,11 @@
-// Frame loop cost: 1,000 objects with an updating component each and 1,000 running routines.
+// Frame loop cost: 1,000 objects with an updating component each and 1,000 running routines, on
+// its own and with a second thread alive in the process (the window always has one).
 #include <benchmark/benchmark.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/engine.hpp"
 
@@ -26,8 +30,32 @@ public:
     }
 };
 
-void BM_FrameLoop1000Objects1000Routines(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / "velmora-bench-frame";
+// A thread that sleeps on a condition until the benchmark ends.
+class IdleThread {
+public:
+    IdleThread()
+        : thread_([this] {
+              std::unique_lock lock(mutex_);
+              wake_.wait(lock, [this] { return done_; });
+          }) {}
+    ~IdleThread() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+void RunFrameLoop(benchmark::State& state, const char* folder) {
+    auto dir = std::filesystem::temp_directory_path() / folder;
     engine::EngineOptions options;
     options.dataDir = dir;
     engine::Engine eng(options);
@@ -43,6 +71,16 @@ void BM_FrameLoop1000Objects1000Routines(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_FrameLoop1000Objects1000Routines(benchmark::State& state) {
+    RunFrameLoop(state, "velmora-bench-frame");
+}
 BENCHMARK(BM_FrameLoop1000Objects1000Routines)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameLoop1000Objects1000RoutinesSecondThread(benchmark::State& state) {
+    IdleThread other;
+    RunFrameLoop(state, "velmora-bench-frame-thread");
+}
+BENCHMARK(BM_FrameLoop1000Objects1000RoutinesSecondThread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -51,7 +51,7 @@ private:
         // Set when the subscriber is a scene object: once it expires the entry is skipped and
         // pruned, never called.
         bool tracked = false;
-        std::weak_ptr<void> life;
+        engine::ObjectHandle life;
 
         bool alive() const { return !tracked || !life.expired(); }
     };

@@ -144,66 +144,44 @@ void Engine::RunPosted() {
     }
 }
 
-void Engine::CollectActive(std::vector<Ref<Component>>& out) {
-    out.clear();
-    std::vector<GameObject*> stack;
-    auto pushScene = [&](Scene& scene) {
-        for (size_t i = scene.rootCount(); i-- > 0;) {
-            stack.push_back(&scene.root(i));
-        }
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (!o->activeSelf() || o->tornDown_) {
-                continue;
-            }
-            for (const auto& c : o->components()) {
-                if (c->enabled() && !c->destroyed_) {
-                    out.emplace_back(c.get());
-                }
-            }
-            for (size_t i = o->childCount(); i-- > 0;) {
-                stack.push_back(&o->child(i));
-            }
-        }
-    };
-    pushScene(scenes_->persistentScene());
-    for (auto& s : scenes_->Scenes()) {
-        if (Scene* scene = s.get()) {
-            pushScene(*scene);
-        }
-    }
-}
-
 void Engine::RunUpdates() {
-    CollectActive(scratch_);
-    std::vector<Ref<Component>> active = std::move(scratch_);
-    for (auto& ref : active) {
-        Component* c = ref.get();
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
+    // The list is kept as objects change; a walk holds it still, and each entry is checked at
+    // its turn, so one destroyed, disabled or deactivated meanwhile is skipped and one that
+    // became active meanwhile waits for the next frame.
+    UpdateList& updates = scenes_->updates();
+    const std::vector<Ref<Component>>& active = updates.BeginWalk(*scenes_);
+    struct WalkEnd {
+        UpdateList& list;
+        ~WalkEnd() { list.EndWalk(); }
+    } walkEnd{updates};
+    for (size_t i = 0; i < active.size(); ++i) {
+        Component* c = active[i].get();
+        if (c && !c->started_ && c->isActiveAndEnabled() && !updates.JoinedDuringWalk(*c)) {
             c->started_ = true;
             c->Start();
         }
     }
-    for (auto& ref : active) {
-        Component* c = ref.get();
-        if (c && c->started_ && c->isActiveAndEnabled()) {
+    for (size_t i = 0; i < active.size(); ++i) {
+        Component* c = active[i].get();
+        if (c && c->started_ && c->isActiveAndEnabled() && !updates.JoinedDuringWalk(*c)) {
             c->Update();
         }
     }
-    scratch_ = std::move(active);
 }
 
 void Engine::RunLateUpdates() {
-    CollectActive(scratch_);
-    std::vector<Ref<Component>> active = std::move(scratch_);
-    for (auto& ref : active) {
-        Component* c = ref.get();
-        if (c && c->started_ && c->isActiveAndEnabled()) {
+    UpdateList& updates = scenes_->updates();
+    const std::vector<Ref<Component>>& active = updates.BeginWalk(*scenes_);
+    struct WalkEnd {
+        UpdateList& list;
+        ~WalkEnd() { list.EndWalk(); }
+    } walkEnd{updates};
+    for (size_t i = 0; i < active.size(); ++i) {
+        Component* c = active[i].get();
+        if (c && c->started_ && c->isActiveAndEnabled() && !updates.JoinedDuringWalk(*c)) {
             c->LateUpdate();
         }
     }
-    scratch_ = std::move(active);
 }
 
 void Engine::Frame() {
@@ -291,6 +269,7 @@ void Engine::ProcessDestroyQueue() {
             }
             c->destroyed_ = true;
             c->ExpireRefs();
+            scenes_->updates().MarkStale();
             owner.RemoveDestroyedComponents();
         }
         auto objects = std::move(destroyObjects_);

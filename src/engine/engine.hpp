@@ -144,7 +144,6 @@ private:
     void RunUpdates();
     void RunLateUpdates();
     void ProcessDestroyQueue();
-    void CollectActive(std::vector<Ref<Component>>& out);
 
     EngineOptions options_;
     std::shared_ptr<TimeSource> timeSource_;
@@ -179,7 +178,6 @@ private:
 
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::vector<Ref<Component>> scratch_;
     std::int64_t manualFrames_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,40 @@ TEST_F(RoutineTest, InactiveObjectCannotStartRoutines) {
     Recorder& r = MakeRecorder();
     r.gameObject().SetActive(false);
     EXPECT_EQ(r.StartRoutine(r.Forever()), 0u);
+    EXPECT_EQ(eng().routines().Count(), 0u);
+}
+
+// Deactivates `count` objects that each run a routine, beside as many that keep theirs, and
+// returns how many routine entries the scheduler looked at to stop them.
+std::uint64_t StopVisitsForDeactivating(engine::Engine& eng, int count) {
+    engine::Scene& scene = eng.scenes().CreateScene("Many" + std::to_string(count));
+    std::vector<engine::GameObject*> stopped;
+    for (int i = 0; i < 2 * count; ++i) {
+        engine::GameObject& o = scene.CreateRoot("o" + std::to_string(i));
+        auto& r = o.AddComponent<Recorder>();
+        r.StartRoutine(r.Forever());
+        if (i % 2 == 0) {
+            stopped.push_back(&o);
+        }
+    }
+    eng.StepFrames(1);
+    std::uint64_t before = eng.routines().ownerStopVisits();
+    size_t running = eng.routines().Count();
+    for (engine::GameObject* o : stopped) {
+        o->SetActive(false);
+    }
+    EXPECT_EQ(eng.routines().Count(), running - static_cast<size_t>(count));
+    std::uint64_t visits = eng.routines().ownerStopVisits() - before;
+    eng.scenes().UnloadImmediate(scene);
+    return visits;
+}
+
+TEST_F(RoutineTest, DeactivatingObjectsVisitsOnlyTheirOwnRoutines) {
+    std::uint64_t small = StopVisitsForDeactivating(eng(), 800);
+    std::uint64_t large = StopVisitsForDeactivating(eng(), 3200);
+    // One routine each: a quadratic scan would look at every running routine for every object.
+    EXPECT_EQ(small, 800u);
+    EXPECT_EQ(large, 4 * small);
     EXPECT_EQ(eng().routines().Count(), 0u);
 }
 

@@ -98,6 +98,10 @@ RoutineId RoutineScheduler::Launch(Routine routine, Component* owner, bool hasOw
     entry->hasOwner = hasOwner;
     entry->async = async;
     entry->parent = parent;
+    if (owner) {
+        entry->ownerKey = OwnerKey(*owner);
+        byOwner_[entry->ownerKey].push_back(entry->id);
+    }
     entry->handle.promise().scheduler = this;
     entry->handle.promise().id = entry->id;
     Entry& e = *entry;
@@ -137,16 +141,26 @@ void RoutineScheduler::Stop(RoutineId id) {
     }
 }
 
+std::uint64_t RoutineScheduler::OwnerKey(const Component& owner) {
+    ObjectId id = owner.objectId();
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
+
 void RoutineScheduler::StopOwnedBy(const Component* owner, bool keepAsync) {
-    size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Entry& e = *entries_[i];
-        if (e.finished || !e.hasOwner) {
-            continue;
-        }
-        Component* o = e.owner.get();
-        if ((o == owner || o == nullptr) && !(keepAsync && e.async && o != nullptr)) {
-            Kill(e);
+    if (!owner) {
+        return;
+    }
+    auto it = byOwner_.find(OwnerKey(*owner));
+    if (it == byOwner_.end()) {
+        return;
+    }
+    // A copy: a stopped routine's locals may start or stop routines of this owner as they go.
+    std::vector<RoutineId> ids = it->second;
+    for (RoutineId id : ids) {
+        ++ownerStopVisits_;
+        Entry* e = Find(id);
+        if (e && !e->finished && !(keepAsync && e->async)) {
+            Kill(*e);
         }
     }
 }
@@ -251,13 +265,29 @@ void RoutineScheduler::Kill(Entry& e) {
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(entries_, [this](const std::unique_ptr<Entry>& e) {
+    std::vector<std::uint64_t> owners;  // owners that lost a routine
+    std::erase_if(entries_, [&](const std::unique_ptr<Entry>& e) {
         if (e->finished && !e->running) {
             index_.erase(e->id);
+            if (e->ownerKey != 0) {
+                owners.push_back(e->ownerKey);
+            }
             return true;
         }
         return false;
     });
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (std::uint64_t key : owners) {
+        auto it = byOwner_.find(key);
+        if (it == byOwner_.end()) {
+            continue;
+        }
+        std::erase_if(it->second, [this](RoutineId id) { return !index_.contains(id); });
+        if (it->second.empty()) {
+            byOwner_.erase(it);
+        }
+    }
 }
 
 void RoutineScheduler::RunFramePhase() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,9 @@ public:
 
     bool IsRunning(RoutineId id) const;
     size_t Count() const;
+    // Routine entries looked at by StopOwnedBy since the scheduler started: an owner's stop
+    // touches only that owner's routines, whatever else is running.
+    std::uint64_t ownerStopVisits() const { return ownerStopVisits_; }
 
     // Frame phases, called by the engine.
     void RunFramePhase();
@@ -54,9 +58,12 @@ private:
         bool running = false;
         bool stopRequested = false;
         bool finished = false;
+        std::uint64_t ownerKey = 0;  // key in byOwner_, 0: no owner
         RoutineId parent = 0;
         std::vector<RoutineId> children;  // routines started by this one's co_await
     };
+
+    static std::uint64_t OwnerKey(const Component& owner);
 
     Entry* Find(RoutineId id);
     const Entry* Find(RoutineId id) const;
@@ -72,6 +79,10 @@ private:
     const Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;  // in start order
     std::unordered_map<RoutineId, Entry*> index_;
+    // Per owner, its routines in start order (finished ones leave at compaction). Only looked
+    // up, never walked as a whole, so its order decides nothing.
+    std::unordered_map<std::uint64_t, std::vector<RoutineId>> byOwner_;
+    std::uint64_t ownerStopVisits_ = 0;
     RoutineId nextId_ = 1;
     bool inEndOfFrame_ = false;
     int depth_ = 0;  // nesting of Resume calls; compaction waits for the outermost

@@ -27,6 +27,12 @@ void Component::SetEnabled(bool enabled) {
     if (!gameObject_->activeInHierarchy() || destroyed_) {
         return;
     }
+    UpdateList& updates = engine().scenes().updates();
+    if (enabled) {
+        updates.Add(*this);
+    } else {
+        updates.MarkStale();
+    }
     if (enabled) {
         if (!awoken_) {
             awoken_ = true;

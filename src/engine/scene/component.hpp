@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
 
@@ -7,6 +9,7 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class StateHasher;
 class Time;
 class Transform;
 
@@ -49,6 +52,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class UpdateList;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -57,6 +61,8 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
+    bool inUpdateList_ = false;      // listed (or waiting to be) for updates
+    std::uint64_t updateStamp_ = 0;  // the update walk during which it last became active
 };
 
 }  // namespace engine

@@ -21,24 +21,42 @@ Engine& GameObject::engine() const {
     return scene_->engine();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) {
-            return false;
-        }
-    }
-    return !tornDown_;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || tornDown_) {
         return;
     }
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
-    bool now = activeInHierarchy();
-    if (was != now) {
-        PropagateActivation(now);
+    RefreshHierarchyFlag(ParentActiveInHierarchy());
+    if (was != activeInHierarchy_) {
+        PropagateActivation(activeInHierarchy_);
+    }
+}
+
+void GameObject::RefreshHierarchyFlag(bool parentActive) {
+    bool now = parentActive && activeSelf_ && !tornDown_;
+    if (now == activeInHierarchy_) {
+        return;  // the flags below depend only on this one, so they are right already
+    }
+    activeInHierarchy_ = now;
+    UpdateList& updates = engine().scenes().updates();
+    if (now) {
+        for (auto& c : components_) {
+            if (c->enabled_ && !c->destroyed_) {
+                updates.Add(*c);
+            }
+        }
+    } else if (!components_.empty()) {
+        updates.MarkStale();
+    }
+    for (auto& child : children_) {
+        child->RefreshHierarchyFlag(now);
+    }
+}
+
+void GameObject::Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from) {
+    for (size_t i = from; i < list.size(); ++i) {
+        list[i]->siblingIndex_ = static_cast<int>(i);
     }
 }
 
@@ -98,7 +116,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
-    if (activeInHierarchy()) {
+    if (activeInHierarchy_) {
+        engine().scenes().updates().Add(c);
         ActivateComponent(c);
     }
 }
@@ -114,12 +133,9 @@ std::vector<Ref<GameObject>> GameObject::Children() const {
 
 int GameObject::SiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : scene_->roots_;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == this) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    bool placed = siblingIndex_ >= 0 && siblingIndex_ < static_cast<int>(list.size()) &&
+                  list[siblingIndex_].get() == this;
+    return placed ? siblingIndex_ : -1;
 }
 
 void GameObject::SetSiblingIndex(int index) {
@@ -132,36 +148,45 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + current);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(self));
+    if (index != current) {
+        Renumber(list, static_cast<size_t>(std::min(index, current)));
+        engine().scenes().updates().MarkReordered();
+    }
 }
 
 GameObject& GameObject::CreateChild(std::string name, bool active) {
     auto child = std::make_unique<GameObject>(*scene_, std::move(name));
     child->activeSelf_ = active;
+    child->activeInHierarchy_ = active && activeInHierarchy_;
     child->parent_ = this;
+    child->siblingIndex_ = static_cast<int>(children_.size());
     GameObject& ref = *child;
     children_.push_back(std::move(child));
     return ref;
 }
 
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child) {
-    for (auto it = children_.begin(); it != children_.end(); ++it) {
-        if (it->get() == &child) {
-            auto owned = std::move(*it);
-            children_.erase(it);
-            owned->parent_ = nullptr;
-            return owned;
-        }
+    if (child.parent_ != this) {
+        return nullptr;
     }
-    return nullptr;
+    int at = child.SiblingIndex();
+    if (at < 0) {
+        return nullptr;
+    }
+    auto owned = std::move(children_[at]);
+    children_.erase(children_.begin() + at);
+    Renumber(children_, static_cast<size_t>(at));
+    owned->parent_ = nullptr;
+    return owned;
 }
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
     if (index < 0 || index >= static_cast<int>(children_.size())) {
-        children_.push_back(std::move(child));
-    } else {
-        children_.insert(children_.begin() + index, std::move(child));
+        index = static_cast<int>(children_.size());
     }
+    children_.insert(children_.begin() + index, std::move(child));
+    Renumber(children_, static_cast<size_t>(index));
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
@@ -174,7 +199,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         }
     }
     Vec3 world = transform_.position();
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     std::unique_ptr<GameObject> self =
         parent_ ? parent_->DetachChild(*this) : scene_->DetachRoot(*this);
     if (!self) {
@@ -201,9 +226,10 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     if (keepWorld) {
         transform_.SetPosition(world);
     }
-    bool now = activeInHierarchy();
-    if (was != now) {
-        PropagateActivation(now);
+    engine().scenes().updates().MarkReordered();
+    RefreshHierarchyFlag(ParentActiveInHierarchy());
+    if (was != activeInHierarchy_) {
+        PropagateActivation(activeInHierarchy_);
     }
 }
 
@@ -238,7 +264,7 @@ void GameObject::TearDown() {
     if (tornDown_) {
         return;
     }
-    bool wasActive = activeInHierarchy();
+    bool wasActive = activeInHierarchy_;
     for (auto& child : Children()) {
         if (GameObject* c = child.get()) {
             c->TearDown();
@@ -251,6 +277,10 @@ void GameObject::TearDown() {
         }
     }
     tornDown_ = true;
+    activeInHierarchy_ = false;
+    if (!components_.empty()) {
+        engine().scenes().updates().MarkStale();
+    }
     for (auto& c : components_) {
         if (c->destroyed_) {
             continue;

@@ -28,7 +28,9 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as activation and parents change: this object and every ancestor are
+    // active, and the object is not destroyed.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activating runs Awake/OnEnable of the components that become active; deactivating runs
     // OnDisable and stops their (non-asynchronous) routines.
     void SetActive(bool active);
@@ -118,8 +120,15 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class UpdateList;
 
     void Attach(std::unique_ptr<Component> component);
+    // Sets activeInHierarchy_ of this subtree under a parent that is (or is not) active in the
+    // hierarchy, and lists the components that may have become active for updates.
+    void RefreshHierarchyFlag(bool parentActive);
+    bool ParentActiveInHierarchy() const { return parent_ ? parent_->activeInHierarchy_ : true; }
+    // Sibling indices of `list` from `from` on, after an insertion or removal there.
+    static void Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from);
     void PropagateActivation(bool nowActive);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
@@ -146,6 +155,8 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    int siblingIndex_ = 0;  // place among the parent's children (or the scene's roots)
     bool destroyRequested_ = false;
     bool tornDown_ = false;
     GameObject* parent_ = nullptr;

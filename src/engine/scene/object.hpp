@@ -1,32 +1,49 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
 #include <stdexcept>
+#include <type_traits>
+
+#include "engine/scene/object_table.hpp"
 
 namespace engine {
 
-// Base of everything in the scene tree that others may refer to. The life token expires when the
-// object is destroyed, which turns every Ref to it empty.
+// A weak handle on an object: reads expired once the object is destroyed. Cheap to copy and to
+// ask (no shared count), for holders that only need to know whether the object is still there.
+class ObjectHandle {
+public:
+    ObjectHandle() = default;
+    explicit ObjectHandle(ObjectId id) : id_(id) {}
+    bool expired() const { return !ObjectTable::Alive(id_); }
+    ObjectId id() const { return id_; }
+
+private:
+    ObjectId id_;
+};
+
+// Base of everything in the scene tree that others may refer to. Each object holds a slot of the
+// object table; giving the slot back (at destruction) turns every Ref to the object empty.
 class Object {
 public:
-    Object() : life_(std::make_shared<char>(0)) {}
-    virtual ~Object() = default;
+    Object() : id_(ObjectTable::Allocate()) {}
+    virtual ~Object() { ObjectTable::Free(id_); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    std::weak_ptr<void> LifeToken() const { return life_; }
+    ObjectId objectId() const { return id_; }
+    ObjectHandle LifeToken() const { return ObjectHandle(id_); }
 
 protected:
     // Called at the moment of destruction, before the object's memory goes.
-    void ExpireRefs() { life_.reset(); }
+    void ExpireRefs() { ObjectTable::Free(id_); }
 
 private:
-    std::shared_ptr<char> life_;
+    ObjectId id_;
 };
 
-// A non-owning reference that reads empty once its object is destroyed. Use it wherever an object
-// may outlive what it points to; dereferencing an empty Ref throws instead of touching freed
-// memory.
+// A non-owning reference that reads empty once its object is destroyed: the object's address and
+// its table id, checked on every read. Use it wherever an object may outlive what it points to;
+// dereferencing an empty Ref throws instead of touching freed memory.
 template <class T>
 class Ref {
 public:
@@ -34,20 +51,20 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : ptr_(object) {
         if (object) {
-            life_ = object->LifeToken();
+            id_ = object->objectId();
         }
     }
     Ref(T& object) : Ref(&object) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
-    T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+    T* get() const { return (ptr_ && ObjectTable::Alive(id_)) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return &Deref(); }
     T& operator*() const { return Deref(); }
     void reset() {
         ptr_ = nullptr;
-        life_.reset();
+        id_ = {};
     }
 
     template <class U>
@@ -68,7 +85,7 @@ private:
     }
 
     T* ptr_ = nullptr;
-    std::weak_ptr<void> life_;
+    ObjectId id_;
 };
 
 }  // namespace engine

@@ -16,6 +16,8 @@ Scene::~Scene() {
 GameObject& Scene::CreateRoot(std::string name, bool active) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     object->activeSelf_ = active;
+    object->activeInHierarchy_ = active;
+    object->siblingIndex_ = static_cast<int>(roots_.size());
     GameObject& ref = *object;
     roots_.push_back(std::move(object));
     return ref;
@@ -53,14 +55,17 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 }
 
 std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& object) {
-    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
-        if (it->get() == &object) {
-            auto owned = std::move(*it);
-            roots_.erase(it);
-            return owned;
-        }
+    if (object.parent_ || &object.scene() != this) {
+        return nullptr;
     }
-    return nullptr;
+    int at = object.SiblingIndex();
+    if (at < 0) {
+        return nullptr;
+    }
+    auto owned = std::move(roots_[at]);
+    roots_.erase(roots_.begin() + at);
+    GameObject::Renumber(roots_, static_cast<size_t>(at));
+    return owned;
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
@@ -75,10 +80,11 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
     }
     object->parent_ = nullptr;
     if (index < 0 || index >= static_cast<int>(roots_.size())) {
-        roots_.push_back(std::move(object));
-    } else {
-        roots_.insert(roots_.begin() + index, std::move(object));
+        index = static_cast<int>(roots_.size());
     }
+    roots_.insert(roots_.begin() + index, std::move(object));
+    GameObject::Renumber(roots_, static_cast<size_t>(index));
+    engine_.scenes().updates().MarkReordered();
 }
 
 void Scene::TearDownAll() {

@@ -7,6 +7,7 @@
 
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/object.hpp"
+#include "engine/scene/update_list.hpp"
 
 namespace engine {
 
@@ -67,6 +68,8 @@ public:
     Scene* activeScene() const { return active_.get(); }
     void SetActiveScene(Scene& scene) { active_ = Ref<Scene>(scene); }
     Scene& persistentScene() const { return *persistent_; }
+    // The components that take Update and LateUpdate, kept as objects change.
+    UpdateList& updates() { return updates_; }
 
     // Moves a root object into the persistent scene so that it survives scene unloads.
     void DontDestroyOnLoad(GameObject& object);
@@ -76,6 +79,7 @@ public:
 
 private:
     Engine& engine_;
+    UpdateList updates_;  // before the scenes: they report to it until they are gone
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Ref<Scene> active_;

@@ -34,7 +34,7 @@ Tweens::~Tweens() {
 Tween& Tweens::Add(const Object& target, std::function<void()> begin,
                    std::function<void(float)> apply, double duration) {
     auto tween = std::make_shared<Tween>();
-    std::weak_ptr<void> life = target.LifeToken();
+    ObjectHandle life = target.LifeToken();
     tween->alive_ = [life] { return !life.expired(); };
     tween->begin_ = std::move(begin);
     tween->apply_ = std::move(apply);

@@ -1,0 +1,54 @@
+// Deactivating N objects that each run a routine: every deactivation stops its object's routines,
+// so the cost should grow with N, not with N squared.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/engine.hpp"
+
+namespace {
+
+class Waiter : public engine::Component {
+public:
+    engine::Routine Wait() {
+        while (true) {
+            co_await engine::wait::Seconds(1.0);
+        }
+    }
+};
+
+void BM_DeactivateObjectsWithRoutines(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    engine::EngineOptions options;
+    options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-deactivate";
+    engine::Engine eng(options);
+    engine::Scene& scene = eng.scenes().CreateScene("Bench");
+    std::vector<engine::GameObject*> objects;
+    std::vector<Waiter*> waiters;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& o = scene.CreateRoot("o" + std::to_string(i));
+        objects.push_back(&o);
+        waiters.push_back(&o.AddComponent<Waiter>());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < count; ++i) {
+            objects[i]->SetActive(true);
+            waiters[i]->StartRoutine(waiters[i]->Wait());
+        }
+        eng.StepFrames(1);
+        state.ResumeTiming();
+        for (engine::GameObject* o : objects) {
+            o->SetActive(false);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DeactivateObjectsWithRoutines)
+    ->Arg(800)
+    ->Arg(3200)
+    ->Arg(12800)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
