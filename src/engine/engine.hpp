@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "engine/assets/text_assets.hpp"
+#include "engine/engine_system.hpp"
+#include "engine/frame_phase.hpp"
 #include "engine/routine/routine_scheduler.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/scene/singleton.hpp"
 #include "engine/settings/settings.hpp"
 #include "engine/storage/paths.hpp"
 #include "engine/time/time.hpp"
@@ -28,36 +31,6 @@ struct EngineOptions {
     bool headless = true;              // no render phase
     // The clock. Null: a ManualTimeSource when headless, the system clock otherwise.
     std::shared_ptr<TimeSource> timeSource;
-};
-
-// Points in the frame where engine systems (input, tweens, scene loading, rendering) hook in.
-enum class FramePhase {
-    BeginFrame,       // after posted tasks, before Update: input
-    AfterUpdate,      // after every Update
-    AfterRoutines,    // after the routine phase: tweens
-    AfterLateUpdate,  // after every LateUpdate
-    EndOfFrame,       // after end-of-frame routines, before deferred destruction
-    Render,           // last; skipped when headless
-};
-
-// Order of hooks inside one phase: lower runs first, and hooks of the same order run in the
-// order they were added. The slots name the tick's order explicitly, so it never depends on
-// which system happened to be asked for first.
-enum class HookOrder : int {
-    Input = 100,         // BeginFrame: recorded and live input
-    SceneLoading = 200,  // BeginFrame: load progress; EndOfFrame: unloads
-    Navigation = 300,    // BeginFrame: agents move
-    TriggerZones = 400,  // BeginFrame: zone enter/leave, after agents moved
-    Default = 500,
-    Tweens = 500,  // AfterRoutines
-    Render = 500,
-};
-
-// Base of engine-wide systems created on demand (tween engine, input router, audio, ...). Each is
-// constructed from the Engine and lives until the engine shuts down.
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
 };
 
 // The running game's context: clock, scheduler, scenes, settings, folders, content, singletons and
@@ -103,6 +76,10 @@ public:
         return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
     bool RegisterSingleton(std::type_index type, Component& instance);
+    Component* FindSingletonInstance(std::type_index type) const {
+        auto it = singletons_.find(type);
+        return it == singletons_.end() ? nullptr : it->second.get();
+    }
 
     template <class T>
     T& system() {
@@ -179,35 +156,6 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::int64_t manualFrames_ = 0;
-};
-
-// Base of per-type singleton components. The first instance to wake registers; later instances
-// destroy their own object. OnRegistered is the registration hook where a controller loads its
-// data.
-template <class T>
-class Singleton : public Component {
-public:
-    static T* Instance(const Engine& engine) { return engine.GetSingleton<T>(); }
-    bool isRegistered() const { return registered_; }
-
-protected:
-    void Awake() override {
-        if (!engine().RegisterSingleton(std::type_index(typeid(T)), *this)) {
-            engine().Destroy(&gameObject());
-            return;
-        }
-        registered_ = true;
-        if (persistent_) {
-            engine().DontDestroyOnLoad(gameObject());
-        }
-        OnRegistered();
-    }
-    virtual void OnRegistered() {}
-    // Set in the constructor of singletons that live across scene loads.
-    bool persistent_ = false;
-
-private:
-    bool registered_ = false;
 };
 
 }  // namespace engine
