@@ -13,6 +13,7 @@
 #include "data/tuning_json.hpp"
 #include "data/upgrade_recommend.hpp"
 #include "engine/assets/text_assets.hpp"
+#include "engine/json/json_reader.hpp"
 #include "engine/storage/file_io.hpp"
 
 namespace velmora {
@@ -435,11 +436,10 @@ private:
                 Report(name, "cannot be read");
                 continue;
             }
-            try {
-                const auto parsedDocument = nlohmann::ordered_json::parse(*text);
-                (void)parsedDocument;
-            } catch (const nlohmann::json::parse_error& error) {
-                Report(name, Text("byte ", error.byte, ": ", error.what()));
+            nlohmann::ordered_json parsedDocument;
+            engine::json::ReadError error;
+            if (!engine::json::Parse(*text, parsedDocument, error)) {
+                Report(name, Text("byte ", error.byte, ": ", error.message));
             }
         }
     }

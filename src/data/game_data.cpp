@@ -132,27 +132,27 @@ void GameData::UpdateGamedata(const std::vector<HotelData>& hotels, const Levels
         boosts = std::move(rebuilt);
     }
 
-    // 6. Levels: one entry per level (a completed one wins), then the catalogue's new levels.
-    if (levelList.size() >= levels.size()) {
-        std::vector<LevelState> merged;
-        std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> levelPosition;
-        for (const LevelState& state : levels) {
-            auto key = std::make_pair(state.chapterId, state.id);
-            auto [it, inserted] = levelPosition.emplace(key, merged.size());
-            if (inserted) {
-                merged.push_back(state);
-            } else if (state.completed() && !merged[it->second].completed()) {
-                merged[it->second] = state;
-            }
+    // 6. Levels: one entry per level (a completed copy wins), then the catalogue's new levels.
+    // Duplicates are merged even when the record holds more entries than the catalogue: lookups
+    // read the first entry, so a duplicate could hide a completion.
+    std::vector<LevelState> merged;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::size_t> levelPosition;
+    for (const LevelState& state : levels) {
+        auto key = std::make_pair(state.chapterId, state.id);
+        auto [it, inserted] = levelPosition.emplace(key, merged.size());
+        if (inserted) {
+            merged.push_back(state);
+        } else if (state.completed() && !merged[it->second].completed()) {
+            merged[it->second] = state;
         }
-        for (const auto& level : levelList) {
-            auto key = std::make_pair(level->chapter, level->id);
-            if (levelPosition.emplace(key, merged.size()).second) {
-                merged.push_back({level->chapter, level->id, 0});
-            }
-        }
-        levels = std::move(merged);
     }
+    for (const auto& level : levelList) {
+        auto key = std::make_pair(level->chapter, level->id);
+        if (levelPosition.emplace(key, merged.size()).second) {
+            merged.push_back({level->chapter, level->id, 0});
+        }
+    }
+    levels = std::move(merged);
 
     // 7. The two starting skins are always owned.
     for (std::int32_t skin : {0, 1}) {

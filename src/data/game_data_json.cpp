@@ -1,144 +1,135 @@
 // JSON reading and writing of GameData, kept apart from the record's logic because the JSON
-// library is slow to compile.
+// library is slow to compile. Each stored record's fields are declared once, in the tables below,
+// in the order they are written: the same table reads, writes and range-checks the record, so a
+// key cannot differ between the reader and the writer.
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "data/content_error.hpp"
 #include "data/game_data.hpp"
-#include "data/json_fields.hpp"
+#include "data/record_fields.hpp"
+#include "engine/json/json_reader.hpp"
 
 namespace velmora {
 
 namespace {
 
-using Json = JsonFields::Json;
+constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-Json WriteItems(const std::vector<ItemState>& states) {
-    Json list = Json::array();
-    for (const ItemState& s : states) {
-        Json j = Json::object();
-        j["id"] = s.id;
-        j["level"] = s.level;
-        j["timeStamp"] = s.timeStamp;
-        list.push_back(std::move(j));
-    }
-    return list;
+const FieldTable<BoostState>& BoostFields() {
+    static const FieldTable<BoostState> table = {
+        Int32Field("id", &BoostState::id, 0, kIntMin, kIntMax),
+        Int32Field("quantity", &BoostState::quantity, 0, 0, GameData::kMaxCount),
+        BoolField("firstTime", &BoostState::firstTime, false),
+    };
+    return table;
 }
 
-void ReadItems(const Json& root, const char* key, std::vector<ItemState>& out) {
-    JsonFields::ReadObjects(root, key, "", [&](const Json& e, const std::string& p) {
-        ItemState s;
-        JsonFields::Read(e, "id", s.id, p);
-        JsonFields::Read(e, "level", s.level, p);
-        JsonFields::Read(e, "timeStamp", s.timeStamp, p);
-        out.push_back(s);
-    });
+const FieldTable<ItemState>& ItemFields() {
+    static const FieldTable<ItemState> table = {
+        Int32Field("id", &ItemState::id, 0, kIntMin, kIntMax),
+        // An entry without a level is at the lowest one; the merge then raises it to the
+        // catalogue's start level.
+        Int32Field("level", &ItemState::level, GameData::kMinItemLevel, GameData::kMinItemLevel,
+                   GameData::kMaxItemLevel),
+        DoubleField("timeStamp", &ItemState::timeStamp, 0.0, 0.0, GameData::kMaxStamp),
+    };
+    return table;
+}
+
+const FieldTable<LevelState>& LevelFields() {
+    static const FieldTable<LevelState> table = {
+        Int32Field("chapterId", &LevelState::chapterId, 0, kIntMin, kIntMax),
+        Int32Field("id", &LevelState::id, 0, kIntMin, kIntMax),
+        Int32Field("level", &LevelState::level, 0, 0, 1),
+    };
+    return table;
+}
+
+const FieldTable<EventProgress>& EventFields() {
+    static const FieldTable<EventProgress> table = {
+        Int32Field("id", &EventProgress::id, 0, kIntMin, kIntMax),
+        Int32Field("progress", &EventProgress::progress, 0, 0, GameData::kMaxCount),
+        Int32Field("milestone", &EventProgress::milestone, 0, 0, GameData::kMaxCount),
+        Int32ListField("rewardProgress", &EventProgress::rewardProgress),
+        Int32Field("lifeTime", &EventProgress::lifeTime, 0, 0, GameData::kMaxCount),
+        DoubleField("firstSpawn", &EventProgress::firstSpawn, 0.0, 0.0, GameData::kMaxStamp),
+        BoolField("isDone", &EventProgress::isDone, false),
+    };
+    return table;
+}
+
+// A missing key reads as zero, false or an empty list: the defaults of a stored record, not those
+// of a new save.
+const FieldTable<GameData>& GameDataFields() {
+    using G = GameData;
+    static const FieldTable<GameData> table = {
+        Int32Field("heart", &G::heart, 0, 0, G::kMaxHearts),
+        Int32Field("unlimitedHeartDuration", &G::unlimitedHeartDuration, 0, 0, G::kMaxCount),
+        Int32Field("coin", &G::coin, 0, 0, G::kMaxCount),
+        Int32Field("gem", &G::gem, 0, 0, G::kMaxCount),
+        Int32Field("lostCount", &G::lostCount, 0, 0, G::kMaxCount),
+        DoubleField("heartTimeStamp", &G::heartTimeStamp, 0.0, 0.0, G::kMaxStamp),
+        DoubleField("unlimitedHeartTimeStamp", &G::unlimitedHeartTimeStamp, 0.0, 0.0, G::kMaxStamp),
+        DoubleField("firstDayTimeStamp", &G::firstDayTimeStamp, 0.0, 0.0, G::kMaxStamp),
+        RecordsField("boosts", &G::boosts, BoostFields()),
+        // The earlier layout's lists stay in the document, empty, so older builds still read it.
+        RecordsField("machines", &G::machines, ItemFields(), /*writtenEmpty=*/true),
+        RecordsField("ingredients", &G::ingredients, ItemFields(), /*writtenEmpty=*/true),
+        RecordsField("rooms", &G::rooms, ItemFields(), /*writtenEmpty=*/true),
+        RecordsField("items", &G::items, ItemFields()),
+        RecordsField("levels", &G::levels, LevelFields()),
+        Int32ListField("tutorialsData", &G::tutorialsData),
+        Int32ListField("dayPlayed", &G::dayPlayed),
+        RecordsField("eventProgresses", &G::eventProgresses, EventFields()),
+        Int32ListField("skins", &G::skins),
+    };
+    return table;
 }
 
 }  // namespace
 
 std::string GameData::ToJson() const {
-    Json j = Json::object();
-    j["heart"] = heart;
-    j["unlimitedHeartDuration"] = unlimitedHeartDuration;
-    j["coin"] = coin;
-    j["gem"] = gem;
-    j["lostCount"] = lostCount;
-    j["heartTimeStamp"] = heartTimeStamp;
-    j["unlimitedHeartTimeStamp"] = unlimitedHeartTimeStamp;
-    j["firstDayTimeStamp"] = firstDayTimeStamp;
-    Json boostList = Json::array();
-    for (const BoostState& s : boosts) {
-        Json b = Json::object();
-        b["id"] = s.id;
-        b["quantity"] = s.quantity;
-        b["firstTime"] = s.firstTime;
-        boostList.push_back(std::move(b));
-    }
-    j["boosts"] = std::move(boostList);
-    // The earlier layout's lists stay in the document, empty, so older builds still read it.
-    j["machines"] = Json::array();
-    j["ingredients"] = Json::array();
-    j["rooms"] = Json::array();
-    j["items"] = WriteItems(items);
-    Json levelList = Json::array();
-    for (const LevelState& s : levels) {
-        Json l = Json::object();
-        l["chapterId"] = s.chapterId;
-        l["id"] = s.id;
-        l["level"] = s.level;
-        levelList.push_back(std::move(l));
-    }
-    j["levels"] = std::move(levelList);
-    j["tutorialsData"] = tutorialsData;
-    j["dayPlayed"] = dayPlayed;
-    Json events = Json::array();
-    for (const EventProgress& e : eventProgresses) {
-        Json ev = Json::object();
-        ev["id"] = e.id;
-        ev["progress"] = e.progress;
-        ev["milestone"] = e.milestone;
-        ev["rewardProgress"] = e.rewardProgress;
-        ev["lifeTime"] = e.lifeTime;
-        ev["firstSpawn"] = e.firstSpawn;
-        ev["isDone"] = e.isDone;
-        events.push_back(std::move(ev));
-    }
-    j["eventProgresses"] = std::move(events);
-    j["skins"] = skins;
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    WriteFields(j, *this, GameDataFields());
     return j.dump();
 }
 
-GameData GameData::FromJson(std::string_view text) {
+GameData GameData::FromJson(std::string_view text, FieldRepairs& repairs,
+                            const engine::json::ReadLimits& limits) {
     static const std::string kDocument = "data.dat";
-    const Json root = JsonFields::ParseObject(text, kDocument);
-    GameData data;
-    try {
-        const std::string p;
-        JsonFields::Read(root, "heart", data.heart, p);
-        JsonFields::Read(root, "unlimitedHeartDuration", data.unlimitedHeartDuration, p);
-        JsonFields::Read(root, "coin", data.coin, p);
-        JsonFields::Read(root, "gem", data.gem, p);
-        JsonFields::Read(root, "lostCount", data.lostCount, p);
-        JsonFields::Read(root, "heartTimeStamp", data.heartTimeStamp, p);
-        JsonFields::Read(root, "unlimitedHeartTimeStamp", data.unlimitedHeartTimeStamp, p);
-        JsonFields::Read(root, "firstDayTimeStamp", data.firstDayTimeStamp, p);
-        JsonFields::ReadObjects(root, "boosts", p, [&](const Json& e, const std::string& ep) {
-            BoostState s;
-            JsonFields::Read(e, "id", s.id, ep);
-            JsonFields::Read(e, "quantity", s.quantity, ep);
-            JsonFields::Read(e, "firstTime", s.firstTime, ep);
-            data.boosts.push_back(s);
-        });
-        ReadItems(root, "machines", data.machines);
-        ReadItems(root, "ingredients", data.ingredients);
-        ReadItems(root, "rooms", data.rooms);
-        ReadItems(root, "items", data.items);
-        JsonFields::ReadObjects(root, "levels", p, [&](const Json& e, const std::string& ep) {
-            LevelState s;
-            JsonFields::Read(e, "chapterId", s.chapterId, ep);
-            JsonFields::Read(e, "id", s.id, ep);
-            JsonFields::Read(e, "level", s.level, ep);
-            data.levels.push_back(s);
-        });
-        JsonFields::Read(root, "tutorialsData", data.tutorialsData, p);
-        JsonFields::Read(root, "dayPlayed", data.dayPlayed, p);
-        JsonFields::ReadObjects(root, "eventProgresses", p,
-                                [&](const Json& e, const std::string& ep) {
-                                    EventProgress s;
-                                    JsonFields::Read(e, "id", s.id, ep);
-                                    JsonFields::Read(e, "progress", s.progress, ep);
-                                    JsonFields::Read(e, "milestone", s.milestone, ep);
-                                    JsonFields::Read(e, "rewardProgress", s.rewardProgress, ep);
-                                    JsonFields::Read(e, "lifeTime", s.lifeTime, ep);
-                                    JsonFields::Read(e, "firstSpawn", s.firstSpawn, ep);
-                                    JsonFields::Read(e, "isDone", s.isDone, ep);
-                                    data.eventProgresses.push_back(std::move(s));
-                                });
-        JsonFields::Read(root, "skins", data.skins, p);
-    } catch (const ContentError& error) {
-        throw error.InDocument(kDocument);
+    nlohmann::ordered_json root;
+    engine::json::ReadError error;
+    if (!engine::json::Parse(text, root, error, limits)) {
+        throw ContentError(kDocument, "byte " + std::to_string(error.byte), error.message);
     }
+    if (!root.is_object()) {
+        throw ContentError(kDocument, "/",
+                           std::string("expected an object, found ") + root.type_name());
+    }
+    GameData data;
+    ReadFields(root, data, GameDataFields(), "", repairs);
     return data;
+}
+
+GameData GameData::FromJson(std::string_view text) {
+    FieldRepairs repairs;
+    GameData data = FromJson(text, repairs);
+    repairs.Log("data.dat");
+    return data;
+}
+
+void GameData::ClampToRanges(FieldRepairs& repairs) {
+    MendFields(*this, GameDataFields(), "", repairs);
+}
+
+FieldRepairs GameData::OutOfRange() const {
+    GameData copy = *this;
+    FieldRepairs repairs;
+    copy.ClampToRanges(repairs);
+    return repairs;
 }
 
 }  // namespace velmora

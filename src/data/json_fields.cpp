@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/content_error.hpp"
+#include "engine/json/json_reader.hpp"
 
 namespace velmora {
 
@@ -68,10 +69,9 @@ double AsNumber(const Json& value, const std::string& path, const char* key) {
 
 Json JsonFields::ParseObject(std::string_view text, const std::string& document) {
     Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError(document, LineAndColumn(text, error.byte), error.what());
+    engine::json::ReadError error;
+    if (!engine::json::Parse(text, root, error)) {
+        throw ContentError(document, LineAndColumn(text, error.byte), error.message);
     }
     if (!root.is_object()) {
         throw ContentError(document, "/",

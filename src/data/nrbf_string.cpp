@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "engine/crypto/crypto.hpp"
+
 namespace velmora {
 
 namespace {
@@ -15,6 +17,8 @@ constexpr std::int32_t kHeaderId = -1;
 constexpr std::int32_t kMajorVersion = 1;
 constexpr std::int32_t kMinorVersion = 0;
 constexpr std::int32_t kObjectId = 1;
+constexpr std::string_view kDigestTag = "SHA256";
+constexpr std::size_t kDigestDigits = 64;
 
 void PutInt32(std::string& out, std::int32_t value) {
     auto v = static_cast<std::uint32_t>(value);
@@ -58,6 +62,8 @@ public:
         }
         throw std::runtime_error("save container has an invalid string length");
     }
+
+    std::size_t Position() const { return pos_; }
 
     std::string_view Take(std::size_t count) {
         if (bytes_.size() - pos_ < count) {
@@ -105,7 +111,14 @@ std::string NrbfString::Encode(std::string_view text) {
     return out;
 }
 
-std::string NrbfString::Decode(std::string_view bytes) {
+namespace {
+
+struct Container {
+    std::string text;
+    std::size_t end = 0;  // bytes up to and including the end record
+};
+
+Container DecodeContainer(std::string_view bytes) {
     Reader in(bytes);
     Expect(in.Byte("the header") == kSerializedStreamHeader, "no stream header");
     const std::int32_t rootId = in.Int32("the header");
@@ -115,9 +128,41 @@ std::string NrbfString::Decode(std::string_view bytes) {
     Expect(in.Byte("the string record") == kBinaryObjectString, "no string record");
     Expect(in.Int32("the string record") == rootId, "a string record that is not the root object");
     const std::size_t length = in.Length();
-    std::string text(in.Take(length));
+    Container container;
+    container.text = std::string(in.Take(length));
     Expect(in.Byte("the end record") == kMessageEnd, "no end record after the string");
-    return text;
+    container.end = in.Position();
+    return container;
+}
+
+}  // namespace
+
+std::string NrbfString::Decode(std::string_view bytes) {
+    return DecodeContainer(bytes).text;
+}
+
+std::string NrbfString::EncodeWithDigest(std::string_view text) {
+    std::string out = Encode(text);
+    const std::string digest = engine::Sha256Hex(out);
+    out.append(kDigestTag);
+    out.append(digest);
+    return out;
+}
+
+NrbfString::Checked NrbfString::DecodeChecked(std::string_view bytes) {
+    Container container = DecodeContainer(bytes);
+    Checked checked;
+    checked.text = std::move(container.text);
+    const std::string_view tail = bytes.substr(container.end);
+    if (tail.substr(0, kDigestTag.size()) != kDigestTag) {
+        checked.digest = Digest::Absent;
+        return checked;
+    }
+    // Anything after the digest is ignored, like bytes after the end record.
+    const std::string_view stored = tail.substr(kDigestTag.size(), kDigestDigits);
+    checked.digest = stored == engine::Sha256Hex(bytes.substr(0, container.end)) ? Digest::Matches
+                                                                                 : Digest::Differs;
+    return checked;
 }
 
 }  // namespace velmora

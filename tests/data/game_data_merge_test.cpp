@@ -97,11 +97,16 @@ TEST_F(GameDataMergeTest, LevelsGainNewCatalogueLevelsAndCompletedOnesStayComple
     EXPECT_EQ(loaded.levels,
               (std::vector<LevelState>{{1, 1, 1}, {1, 2, 1}, {1, 3, 0}, {2, 1, 0}, {2, 2, 0}}));
 
-    GameData larger;  // more entries than the catalogue has levels: kept as it is
-    larger.levels = {{1, 1, 1}, {1, 1, 0}, {1, 2, 1}, {1, 3, 1}, {2, 1, 1}, {3, 1, 0}};
-    const auto before = larger.levels;
+    // More entries than the catalogue has levels: duplicates still merge (a completed copy wins
+    // even when it comes second), levels the catalogue no longer has stay.
+    GameData larger;
+    larger.levels = {{1, 1, 0}, {1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {2, 1, 1}, {3, 1, 0}, {1, 2, 0}};
     Merge(larger);
-    EXPECT_EQ(larger.levels, before);
+    EXPECT_EQ(larger.levels,
+              (std::vector<LevelState>{
+                  {1, 1, 1}, {1, 2, 1}, {1, 3, 1}, {2, 1, 1}, {3, 1, 0}, {2, 2, 0}}));
+    EXPECT_TRUE(larger.GetLevel(1, 1)->completed());
+    EXPECT_EQ(larger.GetTotalLevel(), 4);
 }
 
 TEST_F(GameDataMergeTest, StartingSkinsAreAlwaysOwned) {

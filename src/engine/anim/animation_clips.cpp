@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.hpp"
+
 namespace engine {
 
 AnimationClips::AnimationClips(Engine& engine) {
@@ -9,8 +11,12 @@ AnimationClips::AnimationClips(Engine& engine) {
     if (!doc) {
         return;
     }
-    // A malformed shipped document is a content error: let the parse throw.
-    const auto json = nlohmann::json::parse(doc->text);
+    // A malformed shipped document is a content error: it throws.
+    nlohmann::json json;
+    std::string error;
+    if (!json::Parse(doc->text, json, error)) {
+        throw std::runtime_error("Animations/clips: " + error);
+    }
     for (const auto& [owner, clips] : json.items()) {
         for (const auto& [clip, length] : clips.items()) {
             clips_[owner][clip] = length.get<double>();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/assets/text_assets.hpp"
+#include "engine/json/json_reader.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -26,9 +27,12 @@ AudioClipCatalog AudioClipCatalog::Load(const TextAssets& assets) {
 }
 
 AudioClipCatalog AudioClipCatalog::Parse(std::string_view json) {
-    const auto root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("clips") ||
-        !root["clips"].is_array()) {
+    nlohmann::json root;
+    std::string error;
+    if (!json::Parse(json, root, error)) {
+        throw std::runtime_error(error);
+    }
+    if (!root.is_object() || !root.contains("clips") || !root["clips"].is_array()) {
         throw std::runtime_error("expected an object with a \"clips\" array");
     }
     AudioClipCatalog catalog;

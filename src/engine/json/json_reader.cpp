@@ -37,12 +37,12 @@ std::size_t FindTooDeep(std::string_view text, int maxDepth) {
 }
 
 template <class Json>
-bool ParseAs(std::string_view text, Json& out, std::string& error, const ReadLimits& limits) {
+bool ParseAs(std::string_view text, Json& out, ReadError& error, const ReadLimits& limits) {
     out = nullptr;
-    error.clear();
+    error = {};
     if (text.size() > limits.maxBytes) {
-        error = "document of " + std::to_string(text.size()) + " bytes is over the limit of " +
-                std::to_string(limits.maxBytes) + " bytes";
+        error.message = "document of " + std::to_string(text.size()) +
+                        " bytes is over the limit of " + std::to_string(limits.maxBytes) + " bytes";
         return false;
     }
     // The parser reports the depth of the enclosing containers before it opens a new one; the
@@ -60,15 +60,21 @@ bool ParseAs(std::string_view text, Json& out, std::string& error, const ReadLim
     try {
         parsed = Json::parse(text.begin(), text.end(), guard, /*allow_exceptions=*/true);
     } catch (const TooDeep&) {
-        error = "nested deeper than " + std::to_string(limits.maxDepth) + " levels at byte " +
-                std::to_string(FindTooDeep(text, limits.maxDepth));
+        const std::size_t offset = FindTooDeep(text, limits.maxDepth);
+        error.message = "nested deeper than " + std::to_string(limits.maxDepth) +
+                        " levels at byte " + std::to_string(offset);
+        error.byte = offset + 1;
+        return false;
+    } catch (const nlohmann::json::parse_error& failure) {
+        error.message = failure.what();
+        error.byte = failure.byte;
         return false;
     } catch (const nlohmann::json::exception& failure) {
-        error = failure.what();
+        error.message = failure.what();
         return false;
     }
     if (parsed.is_discarded()) {
-        error = "document was discarded while parsing";
+        error.message = "document was discarded while parsing";
         return false;
     }
     out = std::move(parsed);
@@ -77,14 +83,29 @@ bool ParseAs(std::string_view text, Json& out, std::string& error, const ReadLim
 
 }  // namespace
 
-bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error,
+bool Parse(std::string_view text, nlohmann::ordered_json& out, ReadError& error,
            const ReadLimits& limits) {
     return ParseAs(text, out, error, limits);
 }
 
+bool Parse(std::string_view text, nlohmann::json& out, ReadError& error, const ReadLimits& limits) {
+    return ParseAs(text, out, error, limits);
+}
+
+bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error,
+           const ReadLimits& limits) {
+    ReadError detail;
+    const bool ok = ParseAs(text, out, detail, limits);
+    error = std::move(detail.message);
+    return ok;
+}
+
 bool Parse(std::string_view text, nlohmann::json& out, std::string& error,
            const ReadLimits& limits) {
-    return ParseAs(text, out, error, limits);
+    ReadError detail;
+    const bool ok = ParseAs(text, out, detail, limits);
+    error = std::move(detail.message);
+    return ok;
 }
 
 std::string Excerpt(std::string_view text, std::size_t maxChars) {

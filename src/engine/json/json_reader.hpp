@@ -24,6 +24,17 @@ bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& erro
 bool Parse(std::string_view text, nlohmann::json& out, std::string& error,
            const ReadLimits& limits = {});
 
+// What was wrong with a refused document and where: `byte` counts the bytes read up to the fault
+// (1 for the first byte, 0 when the fault is not at one place, such as the size).
+struct ReadError {
+    std::string message;
+    std::size_t byte = 0;
+};
+bool Parse(std::string_view text, nlohmann::ordered_json& out, ReadError& error,
+           const ReadLimits& limits = {});
+bool Parse(std::string_view text, nlohmann::json& out, ReadError& error,
+           const ReadLimits& limits = {});
+
 // The start of a document for a log line, cut to `maxChars` bytes (never inside a UTF-8
 // sequence) with the full length noted: a damaged 20 MB document must not become a 20 MB line.
 std::string Excerpt(std::string_view text, std::size_t maxChars = 300);

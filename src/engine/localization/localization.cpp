@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -26,8 +27,12 @@ bool Localization::Load(const std::string& code) {
     if (!doc) {
         return false;
     }
-    // A malformed shipped table is a content error: let the parse throw.
-    const auto json = nlohmann::json::parse(doc->text);
+    // A malformed shipped table is a content error: it throws.
+    nlohmann::json json;
+    std::string error;
+    if (!json::Parse(doc->text, json, error)) {
+        throw std::runtime_error("Localization/" + code + ": " + error);
+    }
     std::unordered_map<std::string, std::string> table;
     for (const auto& [key, text] : json.items()) {
         table[key] = text.get<std::string>();

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.hpp"
+
 namespace engine::sdl {
 namespace {
 
@@ -72,7 +74,11 @@ Color Shade::Apply(Color c) const {
 }
 
 SpriteBook SpriteBook::Parse(std::string_view text) {
-    json doc = json::parse(text);
+    json doc;
+    std::string error;
+    if (!engine::json::Parse(text, doc, error)) {
+        throw std::runtime_error("sprite book: " + error);
+    }
     std::unordered_map<std::string, Color> palette;
     if (doc.contains("palette")) {
         for (auto& [name, value] : doc.at("palette").items()) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -11,8 +12,9 @@ SpriteCatalog::SpriteCatalog(Engine& engine) {
     if (!doc) {
         return;
     }
-    const auto json = nlohmann::json::parse(doc->text, nullptr, false);
-    if (!json.is_object()) {
+    nlohmann::json json;
+    std::string error;
+    if (!json::Parse(doc->text, json, error) || !json.is_object()) {
         Log::Error("Sprites/sprites is not a JSON object; sprites keep no native size");
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.hpp"
 #include "engine/scene/scene_build_context.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -167,14 +168,19 @@ void BuildNode(GameObject& object, const json& node) {
 }
 
 json Parse(const std::string& text) {
-    return json::parse(text);
+    json doc;
+    std::string error;
+    if (!engine::json::Parse(text, doc, error)) {
+        throw std::runtime_error("layout document: " + error);
+    }
+    return doc;
 }
 
 }  // namespace
 
 void UiLayout::BuildRoots(SceneBuildContext& context, const std::string& documentText) {
-    const json doc = Parse(documentText);
-    for (const auto& node : doc.value("roots", json::array())) {
+    const auto doc = Parse(documentText);
+    for (const auto& node : doc.value("roots", nlohmann::json::array())) {
         GameObject& root =
             context.CreateRoot(node.at("name").get<std::string>(), node.value("active", true));
         BuildNode(root, node);
@@ -182,8 +188,8 @@ void UiLayout::BuildRoots(SceneBuildContext& context, const std::string& documen
 }
 
 void UiLayout::BuildChildren(GameObject& parent, const std::string& documentText) {
-    const json doc = Parse(documentText);
-    for (const auto& node : doc.value("roots", json::array())) {
+    const auto doc = Parse(documentText);
+    for (const auto& node : doc.value("roots", nlohmann::json::array())) {
         // Built inactive so that the components wake only once the whole subtree exists.
         GameObject& child = parent.CreateChild(node.at("name").get<std::string>(), false);
         BuildNode(child, node);
@@ -192,8 +198,8 @@ void UiLayout::BuildChildren(GameObject& parent, const std::string& documentText
 }
 
 void UiLayout::BuildInto(GameObject& root, const std::string& documentText) {
-    const json doc = Parse(documentText);
-    const json roots = doc.value("roots", json::array());
+    const auto doc = Parse(documentText);
+    const nlohmann::json roots = doc.value("roots", nlohmann::json::array());
     if (roots.empty()) {
         throw std::invalid_argument("a template layout without a root node");
     }

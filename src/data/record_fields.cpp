@@ -1,0 +1,162 @@
+#include "data/record_fields.hpp"
+
+#include <cstdio>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/log.hpp"
+
+namespace velmora {
+
+void FieldRepairs::Add(const std::string& path, const std::string& what) {
+    lines_.push_back(path + ": " + what);
+}
+
+void FieldRepairs::Log(const std::string& document, std::size_t maxLines) const {
+    for (std::size_t i = 0; i < lines_.size() && i < maxLines; ++i) {
+        engine::Log::Warn("\"", document, "\" ", lines_[i]);
+    }
+    if (lines_.size() > maxLines) {
+        engine::Log::Warn("\"", document, "\": ", lines_.size() - maxLines,
+                          " more fields repaired");
+    }
+}
+
+namespace record_json {
+
+namespace {
+
+void WrongKind(const Json& value, const char* expected, const std::string& path,
+               FieldRepairs& repairs) {
+    repairs.Add(path, std::string("expected ") + expected + ", found " + value.type_name() +
+                          ": kept the default");
+}
+
+}  // namespace
+
+const Json* Find(const Json& object, const char* key) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+std::optional<std::int64_t> Integer(const Json& value, const std::string& path,
+                                    FieldRepairs& repairs) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        return static_cast<std::int64_t>(v > kMax ? kMax : v);
+    }
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    WrongKind(value, "an integer", path, repairs);
+    return std::nullopt;
+}
+
+std::optional<double> Number(const Json& value, const std::string& path, FieldRepairs& repairs) {
+    if (value.is_number()) {
+        return value.get<double>();
+    }
+    WrongKind(value, "a number", path, repairs);
+    return std::nullopt;
+}
+
+std::optional<bool> Boolean(const Json& value, const std::string& path, FieldRepairs& repairs) {
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    WrongKind(value, "a boolean", path, repairs);
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::int32_t>> Int32List(const Json& value, const std::string& path,
+                                                   FieldRepairs& repairs) {
+    if (!value.is_array()) {
+        WrongKind(value, "an array", path, repairs);
+        return std::nullopt;
+    }
+    std::vector<std::int32_t> list;
+    list.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const Json& element = value[i];
+        const bool fits =
+            element.is_number_integer() &&
+            (element.is_number_unsigned()
+                 ? element.get<std::uint64_t>() <=
+                       static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                 : element.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                       element.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
+        if (fits) {
+            list.push_back(static_cast<std::int32_t>(element.get<std::int64_t>()));
+        } else {
+            repairs.Add(path + "/" + std::to_string(i),
+                        std::string("expected a 32-bit integer, found ") + element.type_name() +
+                            ": dropped");
+        }
+    }
+    return list;
+}
+
+std::optional<std::size_t> ArraySize(const Json& value, const std::string& path,
+                                     FieldRepairs& repairs) {
+    if (!value.is_array()) {
+        WrongKind(value, "an array", path, repairs);
+        return std::nullopt;
+    }
+    return value.size();
+}
+
+const Json* ObjectAt(const Json& array, std::size_t index, const std::string& path,
+                     FieldRepairs& repairs) {
+    const Json& element = array[index];
+    if (!element.is_object()) {
+        repairs.Add(path,
+                    std::string("expected an object, found ") + element.type_name() + ": dropped");
+        return nullptr;
+    }
+    return &element;
+}
+
+void Put(Json& object, const char* key, std::int32_t value) {
+    object[key] = value;
+}
+
+void Put(Json& object, const char* key, double value) {
+    object[key] = value;
+}
+
+void Put(Json& object, const char* key, bool value) {
+    object[key] = value;
+}
+
+void Put(Json& object, const char* key, const std::vector<std::int32_t>& value) {
+    object[key] = value;
+}
+
+Json& PutArray(Json& object, const char* key) {
+    Json& array = object[key];
+    array = Json::array();
+    return array;
+}
+
+Json& AppendObject(Json& array) {
+    array.push_back(Json::object());
+    return array.back();
+}
+
+std::string Describe(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+}  // namespace record_json
+
+}  // namespace velmora
