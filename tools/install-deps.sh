@@ -3,7 +3,7 @@
 # package names on the command line are installed too (tools/fuzz.sh asks for clang this way).
 set -euo pipefail
 PACKAGES=(cmake g++ ninja-build pkg-config clang-format nlohmann-json3-dev libssl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev librecast-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth)
 PACKAGES+=("$@")
 missing=()
