@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test of Velmora Hotel: installs what is missing, checks the formatting, builds the
-# tests with AddressSanitizer and UBSan (incrementally) and runs them with ctest.
+# Runs every test of Velmora Hotel: installs what is missing, checks the formatting and that no
+# include points up a layer, builds the tests with AddressSanitizer and UBSan (incrementally) and
+# runs them with ctest.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 tools/check-format.sh
+tools/check-layers.sh
 if [ ! -f build-test/build.ninja ]; then
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
         -DVELMORA_WERROR=ON >/dev/null

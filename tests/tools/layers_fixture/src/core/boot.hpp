@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/bus.hpp"
+#include "data/save.hpp"
+
+struct Boot {};

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engine/clock.hpp"
+
+struct Bus {};
