@@ -8,6 +8,8 @@
 #include "core/game.hpp"
 #include "engine/automation/driver.hpp"
 #include "engine/log/log.hpp"
+#include "engine/storage/folder_lock.hpp"
+#include "engine/storage/paths.hpp"
 #include "validate_content.hpp"
 #include "window_main.hpp"
 
@@ -116,6 +118,17 @@ int main(int argc, char** argv) {
     if (!cl.command.empty()) {
         std::cerr << "velmora: unknown command " << cl.command << "\n" << kUsage;
         return 2;
+    }
+    // One game per data folder, held until the process ends: a second copy would overwrite the
+    // first one's progress with its own.
+    std::string lockError;
+    const auto dataFolder =
+        engine::Paths::Resolve(engine::EngineOptions{}.appName, cl.dataDir, cl.contentDir)
+            .persistentDataPath;
+    const auto folderLock = engine::FolderLock::Acquire(dataFolder, &lockError);
+    if (!folderLock) {
+        std::cerr << "velmora: " << lockError << "\n";
+        return 1;
     }
     return velmora::app::ReportContentErrors([&cl] {
         if (!cl.headless) {

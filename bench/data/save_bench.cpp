@@ -128,26 +128,66 @@ void BM_LoadAndMergeFinishedRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndMergeFinishedRecord)->Unit(benchmark::kMillisecond);
 
-// SaveData as the game calls it: both files written atomically to a real folder.
-void BM_SaveDataToDisk(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("velmora-save-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "content");
-    {
+// A running game on a real data folder, its record the finished one.
+class SavingGame {
+public:
+    SavingGame()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("velmora-save-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_ / "content");
         engine::EngineOptions options;
-        options.dataDir = dir / "data";
-        options.contentDir = dir / "content";
+        options.dataDir = dir_ / "data";
+        options.contentDir = dir_ / "content";
         options.timeSource = std::make_shared<engine::ManualTimeSource>();
-        engine::Engine eng(options);
-        engine::Scene& scene = eng.scenes().CreateScene("Bench");
-        auto& controller = scene.CreateRoot("Data").AddComponent<velmora::DataController>();
-        eng.StepSeconds(0.6);
-        controller.gameData = FinishedRecord();
-        for (auto _ : state) {
-            controller.SaveData();
-        }
+        engine_ = std::make_unique<engine::Engine>(options);
+        engine::Scene& scene = engine_->scenes().CreateScene("Bench");
+        controller_ = &scene.CreateRoot("Data").AddComponent<velmora::DataController>();
+        engine_->StepSeconds(0.6);
+        controller_->gameData = FinishedRecord();
     }
-    std::filesystem::remove_all(dir);
+    ~SavingGame() {
+        engine_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    engine::Engine& engine() { return *engine_; }
+    velmora::DataController& controller() { return *controller_; }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::Engine> engine_;
+    velmora::DataController* controller_ = nullptr;
+};
+
+// What a save costs the frame: SaveData and the frame whose end encodes the record and hands it
+// to the writer. The disk work runs on the writer's thread meanwhile.
+void BM_SaveDataFrame(benchmark::State& state) {
+    SavingGame game;
+    for (auto _ : state) {
+        game.controller().SaveData();
+        game.engine().StepFrames(1);
+    }
+    game.engine().fileWriter().WaitIdle();
+}
+BENCHMARK(BM_SaveDataFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame without a save, to tell the save's share from the frame's own cost.
+void BM_FrameWithoutSave(benchmark::State& state) {
+    SavingGame game;
+    for (auto _ : state) {
+        game.engine().StepFrames(1);
+    }
+}
+BENCHMARK(BM_FrameWithoutSave)->Unit(benchmark::kMillisecond);
+
+// The whole way to the disk: both files written atomically and flushed (on the writer's thread,
+// waited for here), as the player's machine pays it once per saving frame.
+void BM_SaveDataToDisk(benchmark::State& state) {
+    SavingGame game;
+    for (auto _ : state) {
+        game.controller().SaveData();
+        game.engine().StepFrames(1);
+        game.engine().fileWriter().WaitIdle();
+    }
 }
 BENCHMARK(BM_SaveDataToDisk)->Unit(benchmark::kMillisecond);
 

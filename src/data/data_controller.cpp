@@ -1,10 +1,13 @@
 #include "data/data_controller.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "core/message_manager.hpp"
 #include "core/utils.hpp"
+#include "core/widgets/save_notice.hpp"
 #include "data/boost_data_controller.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data_controller.hpp"
@@ -69,7 +72,25 @@ std::string DataController::DecodeRecord(std::string_view bytes, const std::stri
 void DataController::OnRegistered() {
     dataPath = engine().paths().persistentDataPath / kDataFile;
     errorDataPath = engine().paths().persistentDataPath / kErrorDataFile;
+    flushHook_ = engine().AddFrameHook(engine::FramePhase::EndOfFrame,
+                                       [self = engine::Ref<DataController>(this)] {
+                                           if (DataController* controller = self.get()) {
+                                               controller->WriteMarkedRecord();
+                                           }
+                                       });
+    gameObject().CreateChild("SaveNotice").AddComponent<SaveNotice>();
     StartAsyncRoutine(LoadData());
+}
+
+void DataController::OnDestroy() {
+    if (flushHook_ != 0) {
+        engine().RemoveFrameHook(flushHook_);
+        flushHook_ = 0;
+    }
+    // The last change is handed over even while writes fail: the engine waits for it on quitting.
+    if (saveWanted_ && gameData) {
+        SubmitRecord();
+    }
 }
 
 engine::Routine DataController::LoadData() {
@@ -169,15 +190,123 @@ void DataController::SaveData() {
         engine::Log::Warn("SaveData before the record has loaded: ignored");
         return;
     }
-    const std::string json = gameData->ToJson();
-    engine::WriteFileAtomic(dataPath, EncodeRecord(json, KEY));
+    saveWanted_ = true;
     // The push waits five seconds from the change that made the record dirty; later saves ride
     // along instead of postponing it, so frequent saving cannot starve the cloud copy.
     if (!isDataDirty) {
         timeStamp = engine().time().time();
     }
     isDataDirty = true;
-    engine::WriteFileAtomic(errorDataPath, json);
+}
+
+void DataController::FlushSave() {
+    if (saveWanted_ && gameData) {
+        SubmitRecord();
+    }
+    engine().fileWriter().WaitIdle();
+}
+
+// End of frame: however many changes the frame made, the record is encoded once.
+void DataController::WriteMarkedRecord() {
+    if (!saveWanted_ || !gameData) {
+        return;
+    }
+    if (saveFailing_ && engine().time().realMicros() < retryAtMicros_) {
+        return;
+    }
+    SubmitRecord();
+}
+
+namespace {
+
+// A copy of the record taken at the end of a frame, encoded on the writer's thread when its first
+// file is written: the frame pays for the copy, not for the encoding. Both files come from one
+// encoding; each takes its own text.
+class RecordSnapshot {
+public:
+    RecordSnapshot(const GameData& record, std::string key)
+        : record_(record), key_(std::move(key)) {}
+    std::string TakeBytes() {
+        Encode();
+        return std::move(bytes_);
+    }
+    std::string TakeJson() {
+        Encode();
+        return std::move(json_);
+    }
+
+private:
+    void Encode() {
+        std::call_once(encoded_, [this] {
+            json_ = record_.ToJson();
+            bytes_ = DataController::EncodeRecord(json_, key_);
+        });
+    }
+    const GameData record_;
+    const std::string key_;
+    std::once_flag encoded_;
+    std::string json_;
+    std::string bytes_;
+};
+
+}  // namespace
+
+void DataController::SubmitRecord() {
+    auto snapshot = std::make_shared<RecordSnapshot>(*gameData, KEY);
+    saveWanted_ = false;
+    const std::uint64_t serial = ++saveSerial_;
+    if (saveFailing_) {
+        retryAtMicros_ = engine().time().realMicros() +
+                         engine::SecondsToMicros(kSaveRetrySeconds);
+    }
+    pendingSaves_.push_back(PendingSave{serial, 2, false, false, {}});
+    auto report = [self = engine::Ref<DataController>(this),
+                   serial](const engine::WriteReport& outcome) {
+        if (DataController* controller = self.get()) {
+            controller->OnWriteReport(serial, outcome);
+        }
+    };
+    engine::AtomicWriteOptions options;
+    options.confineTo = engine().paths().persistentDataPath;
+    engine::AsyncFileWriter& writer = engine().fileWriter();
+    engine::AtomicWriteOptions record = options;
+    record.keepBackup = true;
+    writer.Write(dataPath, [snapshot] { return snapshot->TakeBytes(); }, record, report);
+    writer.Write(errorDataPath, [snapshot] { return snapshot->TakeJson(); }, options, report);
+}
+
+void DataController::OnWriteReport(std::uint64_t serial, const engine::WriteReport& report) {
+    auto pending = std::find_if(pendingSaves_.begin(), pendingSaves_.end(),
+                                [serial](const PendingSave& p) { return p.serial == serial; });
+    if (pending == pendingSaves_.end()) {
+        return;
+    }
+    if (report.outcome == engine::WriteOutcome::Failed) {
+        pending->failed = true;
+        pending->error = report.error;
+    } else if (report.outcome == engine::WriteOutcome::Replaced) {
+        pending->replaced = true;  // a newer record took its place; that one decides
+    }
+    if (--pending->filesLeft > 0) {
+        return;
+    }
+    const PendingSave done = std::move(*pending);
+    pendingSaves_.erase(pending);
+    if (done.failed) {
+        saveFailing_ = true;
+        retryAtMicros_ = engine().time().realMicros() +
+                         engine::SecondsToMicros(kSaveRetrySeconds);
+        if (done.serial == saveSerial_) {
+            saveWanted_ = true;  // nothing newer is on its way: this record must be tried again
+        }
+        engine::Log::Error("progress could not be saved (", done.error, "); trying again in ",
+                           kSaveRetrySeconds, " s");
+    } else if (!done.replaced) {
+        if (saveFailing_) {
+            engine::Log::Info("progress is saved again");
+        }
+        saveFailing_ = false;
+    }
 }
 
 void DataController::Update() {

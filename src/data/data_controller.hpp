@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,12 +30,18 @@ inline constexpr std::size_t kLoadStepCount = 6;
 // Owns the player's record: loads it once at start-up, merges it with the catalogue, writes it
 // after every change ("data.dat", scrambled, and "errordata.json", plain) and mirrors it to the
 // cloud at most every five seconds of game time while a player is signed in.
+//
+// Saving is coalesced and off the frame: SaveData only marks the record; at the end of the frame
+// a copy of it is handed to the engine's file writer, whose thread encodes and writes it.
+// A write that fails keeps the record marked and is tried again every kSaveRetrySeconds of real
+// time; a SaveNotice shows the player that progress is not being kept until a write succeeds.
 class DataController : public engine::Singleton<DataController> {
 public:
     static constexpr std::int32_t kMaxCurrency = 2147483647;
     static constexpr std::int32_t kMaxHearts = 5;
     static constexpr double kLoadDelaySeconds = 0.5;
     static constexpr double kCloudPushSeconds = 5.0;
+    static constexpr double kSaveRetrySeconds = 3.0;  // real seconds between failed writes
 
     DataController();
 
@@ -47,7 +54,13 @@ public:
 
     bool isLoaded() const { return loaded_; }
 
+    // Marks the record to be written at the end of this frame (any number of calls, one write).
     void SaveData();
+    // Hands a marked record to the writer now and waits until the disk has everything queued
+    // (for quitting and for tests that read the file). The outcome still arrives next frame.
+    void FlushSave();
+    // Whether the latest write of the record failed and none has succeeded since.
+    bool isSaveFailing() const { return saveFailing_; }
     // The start-up routine: waits, reads or creates the record, runs the post-load steps and
     // publishes OnLoadingCompleted.
     engine::Routine LoadData();
@@ -102,14 +115,32 @@ public:
 protected:
     void OnRegistered() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    // One record handed to the writer: its two files, and what became of them.
+    struct PendingSave {
+        std::uint64_t serial = 0;
+        int filesLeft = 0;
+        bool failed = false;
+        bool replaced = false;
+        std::string error;
+    };
+    void WriteMarkedRecord();
+    void SubmitRecord();
+    void OnWriteReport(std::uint64_t serial, const engine::WriteReport& report);
     void ReadSavedRecord();
     void MoveAsideUnreadable(const std::string& reason);
     void RunLoadSteps();
     void PublishDataChange();
 
     bool loaded_ = false;
+    bool saveWanted_ = false;  // changed since last handed to the writer
+    bool saveFailing_ = false;
+    engine::Micros retryAtMicros_ = 0;  // real time of the next attempt while failing
+    std::uint64_t saveSerial_ = 0;      // of the latest record handed to the writer
+    std::deque<PendingSave> pendingSaves_;
+    int flushHook_ = 0;
     std::array<std::function<void()>, kLoadStepCount> loadHooks_;
 };
 

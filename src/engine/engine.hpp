@@ -18,6 +18,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/scene/singleton.hpp"
 #include "engine/settings/settings.hpp"
+#include "engine/storage/async_file_writer.hpp"
 #include "engine/storage/paths.hpp"
 #include "engine/time/time.hpp"
 #include "engine/time/time_source.hpp"
@@ -47,6 +48,8 @@ public:
     RoutineScheduler& routines() { return routines_; }
     SceneManager& scenes() { return *scenes_; }
     Settings& settings() { return *settings_; }
+    // Writes files off the main thread; its reports arrive as posted tasks.
+    AsyncFileWriter& fileWriter() { return *fileWriter_; }
     const Paths& paths() const { return paths_; }
     const TextAssets& assets() const { return assets_; }
     bool headless() const { return options_.headless; }
@@ -128,6 +131,7 @@ private:
     Paths paths_;
     TextAssets assets_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<AsyncFileWriter> fileWriter_;
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, Ref<Component>> singletons_;

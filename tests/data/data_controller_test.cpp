@@ -17,6 +17,7 @@ class DataControllerTest : public DataTest {
 protected:
     std::filesystem::path SavePath() { return eng().paths().persistentDataPath / "data.dat"; }
     std::string SavedJson() {
+        data().FlushSave();
         auto bytes = engine::ReadFile(SavePath());
         EXPECT_TRUE(bytes.has_value());
         return bytes ? DataController::DecodeRecord(*bytes, DataController::BuildKey())
@@ -217,6 +218,7 @@ TEST_F(DataControllerTest, SaveRoundTripsThroughARestartAndIgnoresTrailingBytes)
     data().SetItemLevel(101, 4);
     data().SetGem(77);
     const std::string json = record().ToJson();
+    data().FlushSave();
     EXPECT_EQ(engine::ReadFile(eng().paths().persistentDataPath / "errordata.json"), json);
     EXPECT_EQ(SavedJson(), json);
 

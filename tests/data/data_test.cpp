@@ -81,6 +81,9 @@ void DataTest::CompleteLevels(int chapter, int count) {
 }
 
 GameData DataTest::SavedRecord() {
+    if (DataController* controller = DataController::Instance(eng())) {
+        controller->FlushSave();  // saves are written off the frame
+    }
     auto bytes = engine::ReadFile(eng().paths().persistentDataPath / "data.dat");
     EXPECT_TRUE(bytes.has_value()) << "no data.dat";
     return GameData::FromJson(

@@ -5,14 +5,21 @@
 #include <string>
 #include <variant>
 
+#include "engine/time/date_time.hpp"
+
 namespace engine {
 
 // Persistent key-value settings (int, float, string), kept in one JSON file in the data folder.
 // Changes are written atomically at the end of the frame in which they were made (and on Flush).
-// A key holds one type at a time; reading it as another type gives the default.
+// A key holds one type at a time; reading it as another type gives the default. A stored value
+// that does not fit its type (an int beyond 32 bits, a float beyond float range, a wrong JSON type)
+// is dropped with a warning, so its key reads as the default. A file that is not a settings
+// document is kept aside as "<file>.damaged-<UTC stamp>" (never over an earlier one) and the
+// settings start from defaults.
 class Settings {
 public:
-    explicit Settings(std::filesystem::path file);
+    // `now` (UTC) names the aside copy of a damaged file.
+    explicit Settings(std::filesystem::path file, DateTime now = {});
     ~Settings();
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
@@ -32,7 +39,8 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
-    void Load();
+    void Load(DateTime now);
+    void KeepDamaged(DateTime now);
 
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
