@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/engine.hpp"
 #include "engine/nav/nav_agent.hpp"
 
 namespace engine {

@@ -5,13 +5,14 @@
 #include <optional>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 #include "engine/math/vec.hpp"
 #include "engine/nav/floor_mesh.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
 
+class Engine;
 class NavAgent;
 
 // A planned walk over the floor.

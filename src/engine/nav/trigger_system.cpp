@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/engine.hpp"
 #include "engine/nav/trigger_listener.hpp"
 #include "engine/nav/trigger_zone.hpp"
 #include "engine/scene/game_object.hpp"

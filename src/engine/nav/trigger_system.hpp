@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
+#include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
 
+class Engine;
 class TriggerZone;
 
 // Tests every body (an object with a NavAgent or a TriggerBody, at its world x, y) against every

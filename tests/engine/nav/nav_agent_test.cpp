@@ -106,6 +106,22 @@ TEST_F(NavAgentTest, DestinationInsideThePillarEndsAtItsNearestEdge) {
     EXPECT_NEAR(agent.position().y, 60, 0.05f);
 }
 
+TEST_F(NavAgentTest, WalksFromOneAreaIntoAnotherWhereTheyTouch) {
+    // A room below the L's top strip, meeting it along part of the strip's lower edge only.
+    engine::NavFloor floor = LFloorWithPillar();
+    floor.walkable.push_back({{250, 100}, {350, 100}, {350, 250}, {250, 250}});
+    nav().Build(floor);
+    NavAgent& agent = Spawn({380, 20});
+    agent.SetDestination({300, 240});
+    EXPECT_FALSE(agent.pathPartial());
+    const std::vector<Vec2> corners = agent.cornersAhead();
+    ASSERT_EQ(corners.size(), 2u);  // in through the doorway's corner
+    EXPECT_NEAR(corners[0].x, 350, 0.05f);
+    EXPECT_NEAR(corners[0].y, 100, 0.05f);
+    StepUntil([&] { return agent.arrived(); }, 240);
+    EXPECT_NEAR(agent.position().y, 240, 0.05f);
+}
+
 TEST_F(NavAgentTest, WarpPlacesOnTheFloorAtOnceAndPlansAgainFromThere) {
     NavAgent& agent = Spawn({350, 50});
     agent.SetDestination({350, 90});
