@@ -5,6 +5,7 @@
 #include "core/widgets/confirm_panel_controller.hpp"
 #include "core/widgets/simple_panel.hpp"
 #include "engine/app/application_events.hpp"
+#include "engine/engine.hpp"
 
 namespace velmora {
 namespace {
@@ -42,7 +43,7 @@ engine::Component* TopmostPanel(engine::Engine& engine) {
 }  // namespace
 
 void BackButton::OnEnable() {
-    listener_ = engine().system<engine::ApplicationEvents>().onEvent.AddListener(
+    backKey_ = engine().system<engine::ApplicationEvents>().onEvent.AddListener(
         [this](engine::ApplicationEvent event) {
             if (event == engine::ApplicationEvent::BackPressed) {
                 HandleBack();
@@ -51,8 +52,7 @@ void BackButton::OnEnable() {
 }
 
 void BackButton::OnDisable() {
-    engine().system<engine::ApplicationEvents>().onEvent.RemoveListener(listener_);
-    listener_ = 0;
+    backKey_.Disconnect();
 }
 
 bool BackButton::HandleBack() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/engine.hpp"
+#include "engine/event/connection.hpp"
+#include "engine/scene/component.hpp"
 
 namespace velmora {
 
@@ -17,7 +18,7 @@ protected:
     void OnDisable() override;
 
 private:
-    int listener_ = 0;
+    engine::Connection backKey_;  // to the application events while enabled
 };
 
 }  // namespace velmora

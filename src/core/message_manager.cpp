@@ -36,18 +36,64 @@ void MessageManager::PruneDead(SubscriberList& list) {
     list.entries.erase(dead, list.entries.end());
 }
 
-void MessageManager::AddSubcriber(VekMessageType type, IMessageHandle* handle) {
+std::uint64_t MessageManager::Add(VekMessageType type, IMessageHandle* handle) {
     if (!handle) {
-        return;
+        return 0;
     }
     SubscriberList& list = subcribers_[type];
     // A destroyed object's address may be reused by a new subscriber: drop the dead entry first.
     PruneDead(list);
     const bool listed = std::any_of(list.entries.begin(), list.entries.end(),
                                     [handle](const Subscriber& s) { return s.handle == handle; });
-    if (!listed) {
-        list.entries.push_back(MakeSubscriber(handle, list.nextSerial++));
+    if (listed) {
+        return 0;
     }
+    const std::uint64_t serial = nextSerial_++;
+    list.entries.push_back(MakeSubscriber(handle, serial));
+    return serial;
+}
+
+void MessageManager::AddSubcriber(VekMessageType type, IMessageHandle* handle) {
+    Add(type, handle);
+}
+
+engine::Connection MessageManager::Subscribe(VekMessageType type, IMessageHandle* handle) {
+    const std::uint64_t serial = Add(type, handle);
+    if (serial == 0) {
+        return {};
+    }
+    return engine::Connection(std::weak_ptr<Link>(link_), serial);
+}
+
+const MessageManager::Subscriber* MessageManager::FindSerial(std::uint64_t serial,
+                                                             VekMessageType* type) const {
+    for (const auto& [listType, list] : subcribers_) {
+        // Entries are in increasing serial order within each list.
+        auto found = std::lower_bound(
+            list.entries.begin(), list.entries.end(), serial,
+            [](const Subscriber& s, std::uint64_t wanted) { return s.serial < wanted; });
+        if (found != list.entries.end() && found->serial == serial) {
+            if (type) {
+                *type = listType;
+            }
+            return &*found;
+        }
+    }
+    return nullptr;
+}
+
+void MessageManager::Link::Disconnect(std::uint64_t serial) {
+    VekMessageType type{};
+    if (bus->FindSerial(serial, &type)) {
+        auto& entries = bus->subcribers_[type].entries;
+        entries.erase(std::find_if(entries.begin(), entries.end(),
+                                   [serial](const Subscriber& s) { return s.serial == serial; }));
+    }
+}
+
+bool MessageManager::Link::IsConnected(std::uint64_t serial) const {
+    const Subscriber* found = bus->FindSerial(serial);
+    return found && found->alive();
 }
 
 void MessageManager::RemoveSubcriber(VekMessageType type, IMessageHandle* handle) {

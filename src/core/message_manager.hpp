@@ -9,6 +9,7 @@
 #include "core/message.hpp"
 #include "core/vek_message_type.hpp"
 #include "engine/engine.hpp"
+#include "engine/event/connection.hpp"
 #include "engine/routine/routine.hpp"
 
 namespace velmora {
@@ -29,6 +30,10 @@ public:
 
     // Appends `handle` to the type's list unless it is listed already.
     void AddSubcriber(VekMessageType type, IMessageHandle* handle);
+    // Subscribes `handle` for as long as the returned connection is held: for subscribers that are
+    // not scene objects (services, tests, helpers), which the bus cannot watch for destruction.
+    // A handle already listed for the type is left as it is and gets an empty connection.
+    engine::Connection Subscribe(VekMessageType type, IMessageHandle* handle);
     // Removes `handle` from the type's list; an unknown subscriber is ignored.
     void RemoveSubcriber(VekMessageType type, IMessageHandle* handle);
     // Delivers now. A handler's exception propagates to the caller.
@@ -45,8 +50,9 @@ public:
 private:
     struct Subscriber {
         IMessageHandle* handle = nullptr;
-        // Identifies this subscription: a handle that leaves and rejoins gets a new one, so a
-        // delivery under way never mistakes the new subscription for the one it set out to reach.
+        // Identifies this subscription across all types: a handle that leaves and rejoins gets a
+        // new one, so a delivery under way never mistakes the new subscription for the one it set
+        // out to reach, and a connection removes exactly the subscription it was given.
         std::uint64_t serial = 0;
         // Set when the subscriber is a scene object: once it expires the entry is skipped and
         // pruned, never called.
@@ -58,14 +64,26 @@ private:
     struct SubscriberList {
         // In subscription order, hence in increasing serial order.
         std::vector<Subscriber> entries;
-        std::uint64_t nextSerial = 1;
+    };
+    // What subscription connections point at; it dies with the manager, leaving them empty.
+    struct Link final : engine::ConnectionSource {
+        explicit Link(MessageManager& owner) : bus(&owner) {}
+        void Disconnect(std::uint64_t serial) override;
+        bool IsConnected(std::uint64_t serial) const override;
+        MessageManager* bus;
     };
 
     static Subscriber MakeSubscriber(IMessageHandle* handle, std::uint64_t serial);
     static void PruneDead(SubscriberList& list);
+    // Appends a subscription unless `handle` is listed; returns its serial (0 when listed).
+    std::uint64_t Add(VekMessageType type, IMessageHandle* handle);
+    // The list entry of the subscription `serial`, or null.
+    const Subscriber* FindSerial(std::uint64_t serial, VekMessageType* type = nullptr) const;
 
     // A list once created for a type is kept for the whole run (possibly empty).
     std::map<VekMessageType, SubscriberList> subcribers_;
+    std::uint64_t nextSerial_ = 1;
+    std::shared_ptr<Link> link_ = std::make_shared<Link>(*this);
 };
 
 }  // namespace velmora

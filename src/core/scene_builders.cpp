@@ -73,11 +73,14 @@ void BuildSplash(engine::SceneBuildContext& context) {
     loader.waitForSave = true;
     AddPressFeel(play);
     engine::Ref<SceneLoader> ref(loader);
-    play.GetComponent<engine::Button>()->onClick.AddListener([ref] {
-        if (SceneLoader* l = ref.get()) {
-            l->OnClickSplashPlayBtn();
-        }
-    });
+    play.GetComponent<engine::Button>()
+        ->onClick
+        .AddListener([ref] {
+            if (SceneLoader* l = ref.get()) {
+                l->OnClickSplashPlayBtn();
+            }
+        })
+        .Release();
     Require(context, "SplashCanvas/VersionText").AddComponent<VersionText>();
 }
 
@@ -123,11 +126,14 @@ void BuildInterimMenu(engine::SceneBuildContext& context) {
     AddPressFeel(play);
     engine::Ref<SceneLoader> ref(loader);
     const std::string scene = LevelSceneName(engine, *level);
-    play.GetComponent<engine::Button>()->onClick.AddListener([ref, scene] {
-        if (SceneLoader* l = ref.get()) {
-            l->OnClickLoadScene(scene);
-        }
-    });
+    play.GetComponent<engine::Button>()
+        ->onClick
+        .AddListener([ref, scene] {
+            if (SceneLoader* l = ref.get()) {
+                l->OnClickLoadScene(scene);
+            }
+        })
+        .Release();
 }
 
 std::string ObjectiveText(engine::Engine& engine, const LevelData& level) {
@@ -181,11 +187,14 @@ void BuildInterimLevel(engine::SceneBuildContext& context) {
     SceneLoader& loader = menu.AddComponent<SceneLoader>();
     AddPressFeel(menu);
     engine::Ref<SceneLoader> ref(loader);
-    menu.GetComponent<engine::Button>()->onClick.AddListener([ref] {
-        if (SceneLoader* l = ref.get()) {
-            l->OnClickLoadScene(SceneLoader::kLobbyScene);
-        }
-    });
+    menu.GetComponent<engine::Button>()
+        ->onClick
+        .AddListener([ref] {
+            if (SceneLoader* l = ref.get()) {
+                l->OnClickLoadScene(SceneLoader::kLobbyScene);
+            }
+        })
+        .Release();
 }
 
 }  // namespace

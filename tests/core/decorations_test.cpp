@@ -117,7 +117,7 @@ TEST_F(DecorationsTest, ToggleFlipsOnTapAndShowsItsMark) {
     auto& toggle = object.AddComponent<engine::Toggle>();
     toggle.graphic = engine::Ref<engine::Graphic>(mark.AddComponent<engine::Image>());
     std::vector<bool> changes;
-    toggle.onValueChanged.AddListener([&](bool on) { changes.push_back(on); });
+    toggle.onValueChanged.AddListener([&](bool on) { changes.push_back(on); }).Release();
     object.SetActive(true);
     auto& input = eng().system<engine::InputRouter>();
     input.TapAt(640, 360);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,63 @@ TEST_F(MessageManagerTest, TutorialCompleteNotificationPublishesOncePerActivatio
     end.SetActive(true);
     EXPECT_EQ(calls_, (Calls{"A", "A"}));
     EXPECT_FALSE(end.activeSelf());
+}
+
+TEST_F(MessageManagerTest, SubscriptionLastsAsLongAsItsConnection) {
+    std::optional<engine::Connection> held;
+    {
+        engine::Connection connection = bus_->Subscribe(VekMessageType::OnGamePlay, &a_);
+        bus_->AddSubcriber(VekMessageType::OnGamePlay, &b_);
+        SendPlay();
+        held.emplace(std::move(connection));  // moved out: the scope's end does not end it
+    }
+    SendPlay();
+    EXPECT_EQ(calls_, (Calls{"B", "A", "B", "A"}));
+    EXPECT_TRUE(held->connected());
+    held.reset();
+    SendPlay();
+    EXPECT_EQ(calls_, (Calls{"B", "A", "B", "A", "B"}));
+    EXPECT_FALSE(bus_->IsSubscribed(VekMessageType::OnGamePlay, &a_));
+    EXPECT_TRUE(bus_->IsSubscribed(VekMessageType::OnGamePlay, &b_));
+}
+
+TEST_F(MessageManagerTest, ConnectionEndsOnlyItsOwnTypeAndNotALaterSubscription) {
+    engine::Connection play = bus_->Subscribe(VekMessageType::OnGamePlay, &a_);
+    engine::Connection pause = bus_->Subscribe(VekMessageType::OnGamePause, &a_);
+    // Already listed: the existing subscription keeps its owner.
+    EXPECT_FALSE(bus_->Subscribe(VekMessageType::OnGamePlay, &a_).connected());
+    EXPECT_TRUE(play.connected());
+    // Removed by hand and subscribed again: the old connection must not end the new subscription.
+    bus_->RemoveSubcriber(VekMessageType::OnGamePlay, &a_);
+    EXPECT_FALSE(play.connected());
+    bus_->AddSubcriber(VekMessageType::OnGamePlay, &a_);
+    play.Disconnect();
+    EXPECT_TRUE(bus_->IsSubscribed(VekMessageType::OnGamePlay, &a_));
+    pause.Disconnect();
+    EXPECT_FALSE(bus_->IsSubscribed(VekMessageType::OnGamePause, &a_));
+}
+
+TEST_F(MessageManagerTest, ConnectionDroppedDuringDeliverySkipsThatSubscriber) {
+    engine::Connection a = bus_->Subscribe(VekMessageType::OnGamePlay, &a_);
+    engine::Connection b = bus_->Subscribe(VekMessageType::OnGamePlay, &b_);
+    engine::Connection c = bus_->Subscribe(VekMessageType::OnGamePlay, &c_);
+    c_.onHandle = [&b] { b = engine::Connection(); };
+    SendPlay();
+    EXPECT_EQ(calls_, (Calls{"C", "A"}));
+    c_.onHandle = [&c] { c.Disconnect(); };
+    calls_.clear();
+    SendPlay();
+    SendPlay();
+    EXPECT_EQ(calls_, (Calls{"C", "A", "A"}));
+}
+
+TEST_F(MessageManagerTest, ConnectionOutlivingTheManagerReadsEmpty) {
+    engine::Connection connection = bus_->Subscribe(VekMessageType::OnGamePlay, &a_);
+    eng().Destroy(managerObject_);
+    Frames(1);
+    EXPECT_EQ(MessageManager::instance(eng()), nullptr);
+    EXPECT_FALSE(connection.connected());
+    connection.Disconnect();  // the manager is gone: nothing to touch
 }
 
 TEST(MessageTest, TypedPayloadsReadBackAndWrongShapesAreRefused) {

@@ -44,7 +44,7 @@ protected:
         object.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {200, 80});
         object.AddComponent<engine::Image>();
         auto& button = object.AddComponent<engine::Button>();
-        button.onClick.AddListener([&clicks] { ++clicks; });
+        button.onClick.AddListener([&clicks] { ++clicks; }).Release();
         return button;
     }
     engine::TapOutcome Tap(const std::string& name) {
@@ -80,7 +80,8 @@ TEST_F(WidgetsTest, ButtonEffectTurnsADoubleTapIntoOneClick) {
 TEST_F(WidgetsTest, ButtonEffectGivesBackOnlyTheInteractivityItTook) {
     int claims = 0, opens = 0;
     engine::Button& claim = MakeButton("Claim", claims);
-    claim.onClick.AddListener([&claim] { claim.SetInteractable(false); });  // one reward only
+    // One reward only.
+    claim.onClick.AddListener([&claim] { claim.SetInteractable(false); }).Release();
     claim.gameObject().AddComponent<ButtonEffect>();
     claim.gameObject().SetActive(true);
     engine::Button& open = MakeButton("Open", opens);
@@ -121,7 +122,7 @@ TEST_F(WidgetsTest, ButtonEffectLetsAListScrollThroughItsButtons) {
     engine::GameObject& item = content.CreateChild("Item", false);
     item.AddComponent<engine::RectTransform>().Place({0.5f, 0.1f}, {300, 100});
     item.AddComponent<engine::Image>();
-    item.AddComponent<engine::Button>().onClick.AddListener([&clicks] { ++clicks; });
+    item.AddComponent<engine::Button>().onClick.AddListener([&clicks] { ++clicks; }).Release();
     item.AddComponent<ButtonEffect>().shouldShrink = true;
     item.SetActive(true);
     Frames(1);

@@ -22,7 +22,9 @@ TEST_F(TapNamedTest, TapsTheVisibleOneOfTwoNamesakes) {
         engine::GameObject& close = holder.CreateChild("CloseButton");
         close.AddComponent<engine::RectTransform>();
         close.AddComponent<engine::Image>();
-        close.AddComponent<engine::Button>().onClick.AddListener([counter] { ++*counter; });
+        close.AddComponent<engine::Button>()
+            .onClick.AddListener([counter] { ++*counter; })
+            .Release();
     }
     auto& input = eng().system<engine::InputRouter>();
     EXPECT_EQ(input.TapNamed("CloseButton"), engine::TapOutcome::Ui);

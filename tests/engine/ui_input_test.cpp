@@ -36,7 +36,7 @@ protected:
         rect.anchoredPosition = centre;
         object.AddComponent<engine::Image>();
         auto& button = object.AddComponent<engine::Button>();
-        button.onClick.AddListener([&clicks] { ++clicks; });
+        button.onClick.AddListener([&clicks] { ++clicks; }).Release();
         return button;
     }
     engine::TapTarget& MakeWorldTarget(const char* name, engine::Vec3 at, int& selects) {
@@ -44,7 +44,7 @@ protected:
         object.transform().SetLocalPosition(at);
         auto& tap = object.AddComponent<engine::TapTarget>();
         tap.hitSize = {200, 200};
-        tap.onSelect.AddListener([&selects] { ++selects; });
+        tap.onSelect.AddListener([&selects] { ++selects; }).Release();
         return tap;
     }
     engine::InputRouter& input() { return eng().system<engine::InputRouter>(); }

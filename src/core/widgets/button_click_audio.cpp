@@ -8,17 +8,11 @@ namespace velmora {
 
 void ButtonClickAudio::Start() {
     if (auto* button = gameObject().GetComponent<engine::Button>()) {
-        listener_ = button->onClick.AddListener([this] {
+        clicked_ = button->onClick.AddListener([this] {
             if (AudioController* audio = AudioController::Instance(engine())) {
                 audio->PlaySfx(btnClickAudio);
             }
         });
-    }
-}
-
-void ButtonClickAudio::OnDestroy() {
-    if (auto* button = gameObject().GetComponent<engine::Button>(); button && listener_ != 0) {
-        button->onClick.RemoveListener(listener_);
     }
 }
 

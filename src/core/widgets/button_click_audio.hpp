@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/event/connection.hpp"
+#include "engine/scene/component.hpp"
 
 namespace velmora {
 
@@ -13,10 +14,9 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    int listener_ = 0;
+    engine::Connection clicked_;
 };
 
 }  // namespace velmora

@@ -21,19 +21,10 @@ void ButtonEffect::Awake() {
                            "' needs an image and two materials for its custom look; switched off");
         hasCustomMaterial = false;
     }
-    pressId_ = found->onPress.AddListener([this] { Press(); });
-    releaseId_ = found->onRelease.AddListener([this] { Release(); });
-    exitId_ = found->onExit.AddListener([this] { Release(); });
-    clickId_ = found->onClick.AddListener([this] { Clicked(); });
-}
-
-void ButtonEffect::OnDestroy() {
-    if (engine::Button* b = button_.get()) {
-        b->onPress.RemoveListener(pressId_);
-        b->onRelease.RemoveListener(releaseId_);
-        b->onExit.RemoveListener(exitId_);
-        b->onClick.RemoveListener(clickId_);
-    }
+    pressed_ = found->onPress.AddListener([this] { Press(); });
+    released_ = found->onRelease.AddListener([this] { Release(); });
+    exited_ = found->onExit.AddListener([this] { Release(); });
+    clicked_ = found->onClick.AddListener([this] { Clicked(); });
 }
 
 void ButtonEffect::OnDisable() {

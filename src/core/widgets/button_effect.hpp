@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/event/connection.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/material.hpp"
@@ -38,7 +38,6 @@ public:
 protected:
     void Awake() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void Press();
@@ -49,7 +48,7 @@ private:
     void PassToScroll(Fn&& fn);
 
     engine::Ref<engine::Button> button_;
-    int pressId_ = 0, releaseId_ = 0, exitId_ = 0, clickId_ = 0;
+    engine::Connection pressed_, released_, exited_, clicked_;
     bool locked_ = false;   // a click is being held off
     bool holding_ = false;  // the lock switched the button off and owes it back
 };

@@ -20,14 +20,12 @@ float HorizontalOf(const engine::GameObject& object) {
 
 void IslandFollow::OnEnable() {
     if (engine::ScrollRect* s = scroll.get()) {
-        listener_ = s->onValueChanged.AddListener([this](engine::Vec2) { Follow(); });
+        scrolled_ = s->onValueChanged.AddListener([this](engine::Vec2) { Follow(); });
     }
 }
 
 void IslandFollow::OnDisable() {
-    if (engine::ScrollRect* s = scroll.get()) {
-        s->onValueChanged.RemoveListener(listener_);
-    }
+    scrolled_.Disconnect();
 }
 
 void IslandFollow::Follow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/engine.hpp"
+#include "engine/event/connection.hpp"
 #include "engine/ui/scroll_rect.hpp"
 
 namespace velmora {
@@ -22,7 +23,7 @@ protected:
     void OnDisable() override;
 
 private:
-    int listener_ = 0;
+    engine::Connection scrolled_;  // to the scroll rect while enabled
 };
 
 }  // namespace velmora

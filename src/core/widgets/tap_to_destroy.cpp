@@ -1,5 +1,6 @@
 #include "core/widgets/tap_to_destroy.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/tap_target.hpp"
 
@@ -9,13 +10,7 @@ void TapToDestroy::Start() {
     started_ = true;
     startedAt_ = time().realtimeSinceStartup();
     if (auto* tap = gameObject().GetComponent<engine::TapTarget>()) {
-        listener_ = tap->onSelect.AddListener([this] { Tapped(); });
-    }
-}
-
-void TapToDestroy::OnDestroy() {
-    if (auto* tap = gameObject().GetComponent<engine::TapTarget>()) {
-        tap->onSelect.RemoveListener(listener_);
+        tapped_ = tap->onSelect.AddListener([this] { Tapped(); });
     }
 }
 

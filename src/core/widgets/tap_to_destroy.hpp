@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/engine.hpp"
+#include "engine/event/connection.hpp"
+#include "engine/scene/component.hpp"
 #include "engine/ui/pointer_event.hpp"
 
 namespace velmora {
@@ -16,12 +17,11 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     double startedAt_ = 0;
     bool started_ = false;
-    int listener_ = 0;
+    engine::Connection tapped_;
 };
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "core/widgets/tween_scale.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
@@ -13,17 +14,9 @@ void TweenScale::Start() {
         startScales_.push_back(target ? target->transform().localScale() : engine::Vec3{1, 1, 1});
     }
     if (auto* tap = gameObject().GetComponent<engine::TapTarget>()) {
-        listener_ = tap->onSelect.AddListener([this] { Play(); });
+        tapped_ = tap->onSelect.AddListener([this] { Play(); });
     } else if (auto* button = gameObject().GetComponent<engine::Button>()) {
-        listener_ = button->onClick.AddListener([this] { Play(); });
-    }
-}
-
-void TweenScale::OnDestroy() {
-    if (auto* tap = gameObject().GetComponent<engine::TapTarget>()) {
-        tap->onSelect.RemoveListener(listener_);
-    } else if (auto* button = gameObject().GetComponent<engine::Button>()) {
-        button->onClick.RemoveListener(listener_);
+        tapped_ = button->onClick.AddListener([this] { Play(); });
     }
 }
 

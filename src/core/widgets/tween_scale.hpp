@@ -2,7 +2,10 @@
 
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/event/connection.hpp"
+#include "engine/math/vec.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
 
 namespace velmora {
 
@@ -18,11 +21,10 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     std::vector<engine::Vec3> startScales_;
-    int listener_ = 0;
+    engine::Connection tapped_;  // to the tap target or button on this object
 };
 
 }  // namespace velmora

@@ -71,9 +71,11 @@ protected:
         rt.sizeDelta = {200, 100};
         o.AddComponent<engine::Image>();
         button_ = &o.AddComponent<engine::Button>();
-        button_->onClick.AddListener([this] { ++clicks_; });
-        eng().system<engine::ApplicationEvents>().onEvent.AddListener(
-            [this](ApplicationEvent e) { events_.push_back(e); });
+        button_->onClick.AddListener([this] { ++clicks_; }).Release();
+        eng()
+            .system<engine::ApplicationEvents>()
+            .onEvent.AddListener([this](ApplicationEvent e) { events_.push_back(e); })
+            .Release();
         Frames(1);
     }
 
