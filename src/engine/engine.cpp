@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/log/log.hpp"
-#include "engine/storage/file_io.hpp"
 
 namespace engine {
 namespace {
@@ -30,10 +29,7 @@ Engine::Engine(EngineOptions options)
       assets_(paths_.contentPath),
       routines_(time_) {
     paths_.CreateFolders();
-    RemoveStaleTemporaries(paths_.persistentDataPath);
-    fileWriter_ = std::make_unique<AsyncFileWriter>([this](auto task) { Post(std::move(task)); });
-    settings_ =
-        std::make_unique<Settings>(paths_.persistentDataPath / "settings.json", time_.UtcNow());
+    settings_ = std::make_unique<Settings>(paths_.persistentDataPath / "settings.json");
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -52,7 +48,6 @@ Engine::~Engine() {
     }
     scenes_.reset();
     settings_->Flush();
-    fileWriter_.reset();  // waits for the last queued write; its reports are never run
 }
 
 bool Engine::RegisterSingleton(std::type_index type, Component& instance) {
@@ -161,14 +156,14 @@ void Engine::RunUpdates() {
     } walkEnd{updates};
     for (size_t i = 0; i < active.size(); ++i) {
         Component* c = active[i].get();
-        if (c && !c->started_ && c->isActiveAndEnabled() && !updates.JoinedDuringWalk(*c)) {
+        if (c && !c->started_ && updates.TakesTurn(*c)) {
             c->started_ = true;
             c->Start();
         }
     }
     for (size_t i = 0; i < active.size(); ++i) {
         Component* c = active[i].get();
-        if (c && c->started_ && c->isActiveAndEnabled() && !updates.JoinedDuringWalk(*c)) {
+        if (c && c->started_ && updates.TakesTurn(*c)) {
             c->Update();
         }
     }
@@ -183,7 +178,7 @@ void Engine::RunLateUpdates() {
     } walkEnd{updates};
     for (size_t i = 0; i < active.size(); ++i) {
         Component* c = active[i].get();
-        if (c && c->started_ && c->isActiveAndEnabled() && !updates.JoinedDuringWalk(*c)) {
+        if (c && c->started_ && updates.TakesTurn(*c)) {
             c->LateUpdate();
         }
     }
@@ -279,6 +274,10 @@ void Engine::ProcessDestroyQueue() {
         }
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
+        // Tear everything down first, then take the torn-down objects out of each parent's list
+        // in one pass: removing them one by one would cost the length of the list each time.
+        std::vector<Ref<GameObject>> parents;
+        std::vector<Ref<Scene>> scenes;
         for (auto& ref : objects) {
             GameObject* o = ref.get();
             if (!o) {
@@ -286,9 +285,25 @@ void Engine::ProcessDestroyQueue() {
             }
             o->TearDown();
             if (GameObject* parent = o->parent()) {
-                parent->DetachChild(*o).reset();
-            } else {
-                o->scene().DetachRoot(*o).reset();
+                if (!parent->pruneChildren_) {
+                    parent->pruneChildren_ = true;
+                    parents.emplace_back(parent);
+                }
+            } else if (!o->scene().pruneRoots_) {
+                o->scene().pruneRoots_ = true;
+                scenes.emplace_back(&o->scene());
+            }
+        }
+        for (auto& ref : parents) {
+            if (GameObject* parent = ref.get()) {
+                parent->pruneChildren_ = false;
+                parent->RemoveTornDownChildren();
+            }
+        }
+        for (auto& ref : scenes) {
+            if (Scene* scene = ref.get()) {
+                scene->pruneRoots_ = false;
+                scene->RemoveTornDownRoots();
             }
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -67,6 +68,24 @@ TEST(ObjectTableTest, EnginesOnTwoThreadsKeepTheirReferencesApart) {
     other.join();
     EXPECT_EQ(wrongA, 0);
     EXPECT_EQ(wrongB, 0);
+}
+
+class Marker : public engine::Component {};
+
+TEST(ObjectTableTest, AnEngineGivesBackEverySlotItTook) {
+    TempDir dir;
+    std::uint32_t before = engine::ObjectTable::LiveCount();
+    {
+        engine::Engine eng(TestOptions(dir.path()));
+        engine::Scene& scene = eng.scenes().CreateScene("Slots");
+        for (int i = 0; i < 50; ++i) {
+            scene.CreateRoot("o").CreateChild("c").AddComponent<Marker>();
+        }
+        eng.Destroy(&scene.root(0));
+        eng.StepFrames(1);
+        EXPECT_GE(engine::ObjectTable::LiveCount(), before + 49 * 3);
+    }
+    EXPECT_EQ(engine::ObjectTable::LiveCount(), before);
 }
 
 }  // namespace

@@ -225,6 +225,8 @@ void RoutineScheduler::Resume(Entry& e) {
     bool done = e.handle.done();
     if (done || e.stopRequested || error) {
         Kill(e);
+    } else if (e.handle.promise().wait.kind == WaitKind::EndOfFrame) {
+        ++endOfFrameWaits_;
     }
     if (done && e.parent != 0) {
         // Continue the routine that awaited this one straight away, as a call would.
@@ -305,6 +307,13 @@ void RoutineScheduler::RunPhase(bool endOfFrame) {
         ~PhaseFlag() { flag = false; }
     } phase{inEndOfFrame_};
     inEndOfFrame_ = endOfFrame;
+    if (endOfFrame) {
+        // Most frames have no end-of-frame waits: then there is nothing to look for.
+        if (endOfFrameWaits_ == 0) {
+            return;
+        }
+        endOfFrameWaits_ = 0;  // routines that wait again from here on count for the next one
+    }
     // Routines started during the phase run their first step at once and wait for the next phase.
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {

@@ -83,6 +83,9 @@ private:
     // up, never walked as a whole, so its order decides nothing.
     std::unordered_map<std::uint64_t, std::vector<RoutineId>> byOwner_;
     std::uint64_t ownerStopVisits_ = 0;
+    // Suspensions on an end-of-frame wait since the last end-of-frame phase began (some may have
+    // been stopped since): none means the phase has nothing to resume.
+    std::size_t endOfFrameWaits_ = 0;
     RoutineId nextId_ = 1;
     bool inEndOfFrame_ = false;
     int depth_ = 0;  // nesting of Resume calls; compaction waits for the outermost

@@ -295,6 +295,31 @@ void GameObject::TearDown() {
     ExpireRefs();
 }
 
+std::vector<std::unique_ptr<GameObject>> GameObject::TakeTornDown(
+    std::vector<std::unique_ptr<GameObject>>& list) {
+    std::vector<std::unique_ptr<GameObject>> gone;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->tornDown_) {
+            list[i]->parent_ = nullptr;
+            gone.push_back(std::move(list[i]));
+            continue;
+        }
+        if (kept != i) {
+            list[kept] = std::move(list[i]);
+        }
+        list[kept]->siblingIndex_ = static_cast<int>(kept);
+        ++kept;
+    }
+    list.resize(kept);
+    return gone;
+}
+
+void GameObject::RemoveTornDownChildren() {
+    // The list is settled before the objects go, in case their destructors look at it.
+    auto gone = TakeTornDown(children_);
+}
+
 void GameObject::RemoveDestroyedComponents() {
     std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
 }

@@ -129,6 +129,9 @@ private:
     bool ParentActiveInHierarchy() const { return parent_ ? parent_->activeInHierarchy_ : true; }
     // Sibling indices of `list` from `from` on, after an insertion or removal there.
     static void Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from);
+    // Moves the torn-down objects out of `list`, keeping the others in order.
+    static std::vector<std::unique_ptr<GameObject>> TakeTornDown(
+        std::vector<std::unique_ptr<GameObject>>& list);
     void PropagateActivation(bool nowActive);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
@@ -137,6 +140,8 @@ private:
     // Runs OnDisable/OnDestroy of this subtree and stops its routines (before memory goes).
     void TearDown();
     void RemoveDestroyedComponents();
+    // Frees the children that were torn down, keeping the others in order.
+    void RemoveTornDownChildren();
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -159,6 +164,7 @@ private:
     int siblingIndex_ = 0;  // place among the parent's children (or the scene's roots)
     bool destroyRequested_ = false;
     bool tornDown_ = false;
+    bool pruneChildren_ = false;  // has torn-down children waiting to be removed
     GameObject* parent_ = nullptr;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

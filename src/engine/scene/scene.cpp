@@ -68,6 +68,11 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& object) {
     return owned;
 }
 
+void Scene::RemoveTornDownRoots() {
+    // The list is settled before the objects go, in case their destructors look at it.
+    auto gone = GameObject::TakeTornDown(roots_);
+}
+
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
     std::vector<GameObject*> stack{object.get()};
     while (!stack.empty()) {

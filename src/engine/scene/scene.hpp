@@ -38,6 +38,8 @@ private:
     friend class AsyncSceneLoader;  // marks a scene loaded once it is activated
 
     std::unique_ptr<GameObject> DetachRoot(GameObject& object);
+    // Frees the roots that were torn down, keeping the others in order.
+    void RemoveTornDownRoots();
     void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
     void TearDownAll();
 
@@ -45,6 +47,7 @@ private:
     std::string name_;
     int handle_;
     bool loaded_ = true;
+    bool pruneRoots_ = false;  // has torn-down roots waiting to be removed
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

@@ -33,10 +33,6 @@ void UpdateList::Add(Component& component) {
     }
 }
 
-bool UpdateList::JoinedDuringWalk(const Component& component) const {
-    return walking_ > 0 && component.updateStamp_ == walk_;
-}
-
 const std::vector<Ref<Component>>& UpdateList::BeginWalk(const SceneManager& scenes) {
     if (walking_++ > 0) {
         return list_;  // a walk inside a walk sees the outer one's list
@@ -45,7 +41,8 @@ const std::vector<Ref<Component>>& UpdateList::BeginWalk(const SceneManager& sce
     if (reordered_) {
         Rebuild(scenes);
     } else {
-        if (stale_) {
+        // Newcomers are placed by comparing with the listed components, which must all be live.
+        if (stale_ || !added_.empty()) {
             DropStale();
         }
         if (!added_.empty()) {
@@ -114,16 +111,6 @@ void UpdateList::DropStale() {
 }
 
 void UpdateList::MergeAdded() {
-    std::erase_if(added_, [](Ref<Component>& ref) {
-        Component* c = ref.get();
-        if (c && Updatable(*c)) {
-            return false;
-        }
-        if (c) {
-            c->inUpdateList_ = false;
-        }
-        return true;
-    });
     // Every entry is live here: stale ones were dropped, and nothing has moved since the list was
     // last in order, so both sides compare by their place in the tree.
     std::stable_sort(added_.begin(), added_.end(),

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
 
-class Component;
-class GameObject;
 class SceneManager;
 
 // The components that take Start, Update and LateUpdate, kept in the order of a walk of the tree
@@ -34,11 +34,15 @@ public:
     void MarkReordered() { reordered_ = true; }
 
     // A phase walks the list between BeginWalk and EndWalk. The list stays as it was at the
-    // start while the walk runs: changes made meanwhile wait for the next walk, and a component
-    // that became active during the walk sits it out (see JoinedDuringWalk).
+    // start while the walk runs: changes made meanwhile wait for the next walk.
     const std::vector<Ref<Component>>& BeginWalk(const SceneManager& scenes);
     void EndWalk() { --walking_; }
-    bool JoinedDuringWalk(const Component& component) const;
+    // Whether `component`, reached in the walk, takes its turn: it is still active and enabled,
+    // and it did not become so during this walk (that one waits for the next).
+    bool TakesTurn(const Component& component) const {
+        return component.enabled_ && !component.destroyed_ &&
+               component.gameObject_->activeInHierarchy() && component.updateStamp_ != walk_;
+    }
 
     // Times the list was rebuilt from a walk of the whole tree.
     std::uint64_t treeWalks() const { return treeWalks_; }
