@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/log/log.hpp"
+#include "engine/storage/file_io.hpp"
 
 namespace engine {
 namespace {
@@ -29,7 +30,10 @@ Engine::Engine(EngineOptions options)
       assets_(paths_.contentPath),
       routines_(time_) {
     paths_.CreateFolders();
-    settings_ = std::make_unique<Settings>(paths_.persistentDataPath / "settings.json");
+    RemoveStaleTemporaries(paths_.persistentDataPath);
+    fileWriter_ = std::make_unique<AsyncFileWriter>([this](auto task) { Post(std::move(task)); });
+    settings_ =
+        std::make_unique<Settings>(paths_.persistentDataPath / "settings.json", time_.UtcNow());
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -48,6 +52,7 @@ Engine::~Engine() {
     }
     scenes_.reset();
     settings_->Flush();
+    fileWriter_.reset();  // waits for the last queued write; its reports are never run
 }
 
 bool Engine::RegisterSingleton(std::type_index type, Component& instance) {
