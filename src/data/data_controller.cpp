@@ -9,6 +9,7 @@
 #include "core/utils.hpp"
 #include "core/widgets/save_notice.hpp"
 #include "data/boost_data_controller.hpp"
+#include "data/game_data_recovery.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data_controller.hpp"
 #include "data/nrbf_string.hpp"
@@ -62,7 +63,7 @@ std::string DataController::BuildKey() {
 }
 
 std::string DataController::EncodeRecord(const std::string& json, const std::string& key) {
-    return NrbfString::Encode(Utils::XOROperator(json, key));
+    return NrbfString::EncodeWithDigest(Utils::XOROperator(json, key));
 }
 
 std::string DataController::DecodeRecord(std::string_view bytes, const std::string& key) {
@@ -104,52 +105,112 @@ engine::Routine DataController::LoadData() {
 }
 
 void DataController::ReadSavedRecord() {
-    std::error_code ec;
-    if (!std::filesystem::exists(dataPath, ec)) {
+    const engine::ReadResult data = engine::ReadFileChecked(dataPath);
+    if (data.status == engine::ReadStatus::Missing) {
         ResetData();
         return;
     }
-    try {
-        std::optional<std::string> bytes = engine::ReadFile(dataPath);
-        if (!bytes) {
-            throw std::runtime_error("the file cannot be read");
-        }
-        GameData loaded = GameData::FromJson(DecodeRecord(*bytes, KEY));
-        const HotelDataController* hotels = HotelDataController::Instance(engine());
-        const LevelDataController* levels = LevelDataController::Instance(engine());
-        const BoostDataController* boosts = BoostDataController::Instance(engine());
-        loaded.UpdateGamedata(hotels ? hotels->hotelsData : std::vector<HotelData>{},
-                              levels ? levels->levelsData : GameData::Levels{},
-                              boosts ? boosts->Boosts() : std::vector<BoostData>{});
-        gameData = std::move(loaded);
-    } catch (const std::exception& error) {
-        engine::Log::Error("\"", kDataFile,
-                           "\" could not be loaded, starting a new record: ", error.what());
-        MoveAsideUnreadable(error.what());
+    if (data.status == engine::ReadStatus::Unreadable) {
+        // Nothing is known about what the file holds: it stays as it is and is never overwritten
+        // in this run, so the progress in it is not lost to a fresh record.
+        saveBlocked_ = true;
+        engine::Log::Error("\"", kDataFile, "\" cannot be read (", data.error,
+                           "): playing on a new record that will not be saved");
         ResetData();
+        return;
+    }
+    const std::filesystem::path backupPath = BackupPath();
+    StoredRecordCopies copies;
+    copies.data = data.bytes;
+    // The other copies matter only when "data.dat" is damaged; one that cannot be read is left
+    // alone like an unreadable "data.dat".
+    auto readCopy = [](const std::filesystem::path& path) -> std::optional<std::string> {
+        engine::ReadResult copy = engine::ReadFileChecked(path);
+        return copy.ok() ? std::optional<std::string>(std::move(copy.bytes)) : std::nullopt;
+    };
+    const RecoveredRecord recovered = [&] {
+        RecoveredRecord first = RecoverRecord(copies, KEY, readLimits);
+        if (first.source == RecordSource::Data) {
+            return first;
+        }
+        copies.backup = readCopy(backupPath);
+        copies.plain = readCopy(errorDataPath);
+        return RecoverRecord(copies, KEY, readLimits);
+    }();
+    for (const std::string& problem : recovered.problems) {
+        engine::Log::Error(problem);
+    }
+    recovered.repairs.Log(kDataFile);
+    if (recovered.setAsideData) {
+        MoveAsideUnreadable(dataPath);
+    }
+    if (recovered.setAsideBackup) {
+        MoveAsideUnreadable(backupPath);
+    }
+    if (recovered.setAsidePlain) {
+        MoveAsideUnreadable(errorDataPath);
+    }
+    if (!recovered.record) {
+        engine::Log::Error("\"", kDataFile, "\" could not be loaded, starting a new record");
+        ResetData();
+        return;
+    }
+    GameData loaded = *recovered.record;
+    const HotelDataController* hotels = HotelDataController::Instance(engine());
+    const LevelDataController* levels = LevelDataController::Instance(engine());
+    const BoostDataController* boosts = BoostDataController::Instance(engine());
+    loaded.UpdateGamedata(hotels ? hotels->hotelsData : std::vector<HotelData>{},
+                          levels ? levels->levelsData : GameData::Levels{},
+                          boosts ? boosts->Boosts() : std::vector<BoostData>{});
+    gameData = std::move(loaded);
+    switch (recovered.source) {
+        case RecordSource::Backup:
+            engine::Log::Warn("progress restored from \"", backupPath.filename().string(), "\"");
+            break;
+        case RecordSource::Plain:
+            engine::Log::Warn("progress restored from \"", kErrorDataFile, "\"");
+            break;
+        case RecordSource::DamagedData:
+            engine::Log::Warn("progress read from the damaged \"", kDataFile,
+                              "\"; values out of range were mended");
+            break;
+        case RecordSource::Data:
+        case RecordSource::Fresh:
+            break;
+    }
+    if (recovered.source != RecordSource::Data) {
+        // "data.dat" was set aside: the recovered record must be on disk before the player quits.
+        SaveData();
     }
 }
 
-// The unreadable file is kept under a new name so that the first save of the new record does not
+std::filesystem::path DataController::BackupPath() const {
+    std::filesystem::path backup = dataPath;
+    backup += ".bak";
+    return backup;
+}
+
+// A copy that was read and not taken is kept under a new name so that the first save does not
 // destroy what may still be recovered by hand.
-void DataController::MoveAsideUnreadable(const std::string& reason) {
+void DataController::MoveAsideUnreadable(const std::filesystem::path& file) {
     const engine::DateTime now = engine().time().UtcNow();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(),
                   now.Day(), now.Hour(), now.Minute(), now.Second());
-    std::filesystem::path target = dataPath;
+    std::filesystem::path target = file;
     target += std::string(".corrupt-") + stamp;
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(target, ec); ++n) {
-        target = dataPath;
+        target = file;
         target += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
     }
-    std::filesystem::rename(dataPath, target, ec);
+    std::filesystem::rename(file, target, ec);
     if (ec) {
-        engine::Log::Error("could not move the unreadable \"", kDataFile, "\" aside (",
-                           ec.message(), "): ", reason);
+        engine::Log::Error("could not move the unreadable \"", file.filename().string(),
+                           "\" aside (", ec.message(), ")");
     } else {
-        engine::Log::Warn("unreadable \"", kDataFile, "\" kept as ", target.filename().string());
+        engine::Log::Warn("unreadable \"", file.filename().string(), "\" kept as ",
+                          target.filename().string());
     }
 }
 
@@ -189,6 +250,9 @@ void DataController::SaveData() {
     if (!gameData) {
         engine::Log::Warn("SaveData before the record has loaded: ignored");
         return;
+    }
+    if (saveBlocked_) {
+        return;  // the unreadable "data.dat" is left as it is
     }
     saveWanted_ = true;
     // The push waits five seconds from the change that made the record dirty; later saves ride

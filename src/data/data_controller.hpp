@@ -11,6 +11,7 @@
 
 #include "data/game_data.hpp"
 #include "engine/engine.hpp"
+#include "engine/json/json_reader.hpp"
 #include "engine/routine/routine.hpp"
 
 namespace velmora {
@@ -48,6 +49,8 @@ public:
     std::string KEY;  // scrambling key of "data.dat", fixed by the build
     std::filesystem::path dataPath;
     std::filesystem::path errorDataPath;
+    // Bounds of a stored record's text.
+    engine::json::ReadLimits readLimits;
     std::optional<GameData> gameData;  // absent until loading finishes
     bool isDataDirty = false;
     double timeStamp = 0;  // game seconds when the dirty record was first saved, or last pushed
@@ -61,6 +64,8 @@ public:
     void FlushSave();
     // Whether the latest write of the record failed and none has succeeded since.
     bool isSaveFailing() const { return saveFailing_; }
+    // Whether saving is off for this run because "data.dat" exists but could not be read.
+    bool isSaveBlocked() const { return saveBlocked_; }
     // The start-up routine: waits, reads or creates the record, runs the post-load steps and
     // publishes OnLoadingCompleted.
     engine::Routine LoadData();
@@ -130,11 +135,14 @@ private:
     void SubmitRecord();
     void OnWriteReport(std::uint64_t serial, const engine::WriteReport& report);
     void ReadSavedRecord();
-    void MoveAsideUnreadable(const std::string& reason);
+    void MoveAsideUnreadable(const std::filesystem::path& file);
+    std::filesystem::path BackupPath() const;
     void RunLoadSteps();
     void PublishDataChange();
 
     bool loaded_ = false;
+    // "data.dat" exists but could not be read: it is never overwritten in this run.
+    bool saveBlocked_ = false;
     bool saveWanted_ = false;  // changed since last handed to the writer
     bool saveFailing_ = false;
     engine::Micros retryAtMicros_ = 0;  // real time of the next attempt while failing

@@ -258,10 +258,10 @@ TEST_F(DataControllerTest, UnreadableSaveIsMovedAsideAndTheGameStartsAnew) {
 }
 
 TEST_F(DataControllerTest, ScrambledRecordThatIsNotASaveAlsoStartsAnew) {
-    WriteSave(R"({"heart": "five"})");
+    WriteSave(R"([{"heart": 2}])");
     engine::ScopedLogCapture log(engine::LogLevel::Error);
     BootData();
-    EXPECT_TRUE(log.Contains("/heart"));
+    EXPECT_TRUE(log.Contains("expected an object, found array"));
     EXPECT_EQ(record().heart, 5);
 }
 

@@ -58,6 +58,16 @@ TEST(JsonReader, RefusesTextOverTheSizeLimitAndSyntaxErrors) {
     EXPECT_TRUE(doc.is_null());
 }
 
+TEST(JsonReader, TheErrorOfADamagedDocumentStaysShort) {
+    nlohmann::json doc;
+    std::string error;
+    // An unterminated string: the parser's message quotes everything it read of it.
+    EXPECT_FALSE(engine::json::Parse("{\"k\": \"" + std::string(100000, 'x'), doc, error));
+    EXPECT_LT(error.size(), 400u);
+    EXPECT_NE(error.find("parse error"), std::string::npos);
+    EXPECT_NE(error.find("bytes in all"), std::string::npos);
+}
+
 TEST(JsonReader, ExcerptCutsLongTextOnACharacterBoundary) {
     EXPECT_EQ(engine::json::Excerpt("short"), "short");
     const std::string text = "ab\xC3\xA9" + std::string(1000, 'x');  // "abé" then filler

@@ -5,6 +5,8 @@
 namespace engine::json {
 namespace {
 
+constexpr std::size_t kMaxMessageBytes = 300;
+
 // Thrown by the parser callback to stop at the first container past the depth limit.
 struct TooDeep {};
 
@@ -66,11 +68,13 @@ bool ParseAs(std::string_view text, Json& out, ReadError& error, const ReadLimit
         error.byte = offset + 1;
         return false;
     } catch (const nlohmann::json::parse_error& failure) {
-        error.message = failure.what();
+        // The parser quotes the token it stopped in, which in a damaged document can be most of
+        // the file: the message is cut so that it stays one readable log line.
+        error.message = Excerpt(failure.what(), kMaxMessageBytes);
         error.byte = failure.byte;
         return false;
     } catch (const nlohmann::json::exception& failure) {
-        error.message = failure.what();
+        error.message = Excerpt(failure.what(), kMaxMessageBytes);
         return false;
     }
     if (parsed.is_discarded()) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/file_io.hpp"
 
@@ -68,7 +69,11 @@ void Settings::Load(DateTime now) {
         return;
     }
     try {
-        auto doc = nlohmann::json::parse(*text);
+        nlohmann::json doc;
+        std::string error;
+        if (!json::Parse(*text, doc, error)) {
+            throw std::runtime_error(error);
+        }
         if (!doc.is_object()) {
             throw std::runtime_error("not an object of settings");
         }
