@@ -8,6 +8,7 @@
 
 #include "engine/app/fatal_error.hpp"
 #include "engine/engine.hpp"
+#include "engine/json/json_reader.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {
@@ -142,7 +143,11 @@ std::string Driver::Execute(const std::string& line) {
         answer["ok"] = true;
         answer["command"] = name;
         if (!body.empty()) {
-            auto extra = nlohmann::ordered_json::parse(body);
+            nlohmann::ordered_json extra;
+            std::string error;
+            if (!json::Parse(body, extra, error)) {
+                throw std::runtime_error("command answer is not JSON: " + error);
+            }
             for (auto& [k, v] : extra.items()) {
                 answer[k] = v;
             }
