@@ -59,13 +59,58 @@ double TotalArea(const FloorMesh& mesh) {
     return area;
 }
 
-TEST(FloorMeshTest, LShapedFloorAroundAPillarIsCoveredByConvexPolygons) {
-    const FloorMesh mesh = engine::BuildFloorMesh(LFloorWithPillar());
-    // Six outline edges and four pillar edges bound the floor; everything else is shared.
-    EXPECT_EQ(CheckMesh(mesh), 10);
-    const double lArea = 400.0 * 100 + 100.0 * 300;
-    EXPECT_NEAR(TotalArea(mesh), lArea - 40.0 * 60, 1e-3);
-    EXPECT_LT(mesh.polygons.size(), 12u);  // merged, not left as triangles
+NavFloor ManyPillars() {
+    NavFloor floor;
+    floor.walkable.push_back({{0, 0}, {500, 0}, {500, 300}, {0, 300}});
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const float x = 50.0f + i * 110, y = 60.0f + j * 120;
+            floor.obstacles.push_back({{x, y}, {x + 40, y}, {x + 40, y + 50}, {x, y + 50}});
+        }
+    }
+    return floor;
+}
+
+TEST(FloorMeshTest, FloorsWithObstaclesAreCoveredByConvexPolygonsSharingEdges) {
+    struct Case {
+        const char* name;
+        NavFloor floor;
+        int borderEdges;  // outline and obstacle edges: every other edge is shared
+        double area;
+    };
+    const Case cases[] = {
+        {"L with a pillar", LFloorWithPillar(), 6 + 4, 400.0 * 100 + 100.0 * 300 - 40.0 * 60},
+        {"eight pillars", ManyPillars(), 4 + 8 * 4, 500.0 * 300 - 8 * 40.0 * 50},
+        // A U with a pillar in each arm.
+        {"U",
+         {{{{0, 0},
+            {300, 0},
+            {300, 300},
+            {200, 300},
+            {200, 100},
+            {100, 100},
+            {100, 300},
+            {0, 300}}},
+          {{{30, 150}, {70, 150}, {70, 200}, {30, 200}},
+           {{230, 150}, {270, 150}, {270, 200}, {230, 200}}}},
+         8 + 8,
+         300.0 * 300 - 100.0 * 200 - 2 * 40.0 * 50},
+        // A spike hangs from the top wall between the obstacle and the far corner its bridge would
+        // otherwise reach: the bridge must go to the spike's tip instead.
+        {"spike",
+         {{{{0, 0}, {300, 0}, {300, 200}, {220, 200}, {210, 70}, {200, 200}, {0, 200}}},
+          {{{60, 60}, {100, 60}, {100, 80}, {60, 80}}}},
+         7 + 4,
+         300.0 * 200 - 0.5 * 20 * 130 - 40.0 * 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FloorMesh mesh = engine::BuildFloorMesh(c.floor);
+        EXPECT_EQ(CheckMesh(mesh), c.borderEdges);
+        EXPECT_NEAR(TotalArea(mesh), c.area, 1e-3);
+    }
+    // Merged, not left as triangles.
+    EXPECT_LT(engine::BuildFloorMesh(LFloorWithPillar()).polygons.size(), 12u);
 }
 
 TEST(FloorMeshTest, AreasTouchingAlongPartOfAnEdgeAreJoinedThere) {
@@ -85,20 +130,6 @@ TEST(FloorMeshTest, RefusesObstaclesOutsideEveryArea) {
     EXPECT_THROW(engine::BuildFloorMesh(floor), std::invalid_argument);
     NavFloor crossing{{LOutline()}, {{{380, 40}, {420, 40}, {420, 60}, {380, 60}}}};
     EXPECT_THROW(engine::BuildFloorMesh(crossing), std::invalid_argument);
-}
-
-TEST(FloorMeshTest, ManyHolesInOneAreaStillShareEdges) {
-    NavFloor floor;
-    floor.walkable.push_back({{0, 0}, {500, 0}, {500, 300}, {0, 300}});
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            const float x = 50.0f + i * 110, y = 60.0f + j * 120;
-            floor.obstacles.push_back({{x, y}, {x + 40, y}, {x + 40, y + 50}, {x, y + 50}});
-        }
-    }
-    const FloorMesh mesh = engine::BuildFloorMesh(floor);
-    EXPECT_EQ(CheckMesh(mesh), 4 + 8 * 4);
-    EXPECT_NEAR(TotalArea(mesh), 500.0 * 300 - 8 * 40.0 * 50, 1e-3);
 }
 
 }  // namespace
