@@ -16,7 +16,7 @@ void QueuePopup::Awake() {
 void QueuePopup::OnEnable() {
     if (!shown_) {
         shown_ = true;
-        originTimeScale = time().timeScale();
+        freeze_ = time().Freeze("pop-up " + gameObject().name(), gameObject());
     }
 }
 
@@ -25,17 +25,17 @@ void QueuePopup::DestroyOnComplete() {
 }
 
 void QueuePopup::FakeDestroy() {
-    time().SetTimeScale(1);
+    freeze_.Release();
     PublishClose();
 }
 
 void QueuePopup::OnDestroy() {
-    // A pop-up dropped before it was ever shown changed nothing and closes nothing. One already
-    // closed by FakeDestroy has handed the time scale back: the pop-up shown since may own it now.
+    // A pop-up dropped before it was ever shown froze nothing and closes nothing. One already
+    // closed by FakeDestroy has released its freeze and left the queue.
+    freeze_.Release();
     if (!shown_ || closed_) {
         return;
     }
-    time().SetTimeScale(originTimeScale);
     PublishClose();
 }
 

@@ -5,6 +5,7 @@
 #include "core/load_scene_controller.hpp"
 #include "core/message_manager.hpp"
 #include "data/data_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/async_scene_loader.hpp"
 
@@ -18,10 +19,6 @@ constexpr float kUnloadStep = 0.06f;
 constexpr float kActivateAt = 0.9f;
 
 }  // namespace
-
-void SceneController::OnRegistered() {
-    time().SetTimeScale(1);
-}
 
 bool SceneController::LoadScene(const std::string& sceneName, bool saveData,
                                 bool /*isCurrentAddressable*/, bool /*isNextAddressable*/) {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/async_operation.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 
@@ -13,8 +13,9 @@ class LoadSceneController;
 
 // Performs every scene change: the "Loading" scene goes on top, the old scene is unloaded and the
 // new one loaded behind a two-phase progress bar, then the loading screen fades away. All waits are
-// in real time, so a change also completes while the game is paused. One change runs at a time; a
-// request made meanwhile is refused with a logged reason.
+// in real time, so a change also completes while play is frozen; a freeze held by a screen of the
+// old scene ends with that screen. One change runs at a time; a request made meanwhile is refused
+// with a logged reason.
 class SceneController : public engine::Singleton<SceneController> {
 public:
     static constexpr const char* kLoadingScene = "Loading";
@@ -32,9 +33,6 @@ public:
     float shownProgress() const { return shown_; }
     // How many changes have completed.
     int completedChanges() const { return completed_; }
-
-protected:
-    void OnRegistered() override;
 
 private:
     engine::Routine ChangeScene(std::string sceneName);

@@ -190,7 +190,7 @@ void Engine::RunLateUpdates() {
 }
 
 void Engine::Frame() {
-    time_.BeginFrame();
+    time_.BeginTick(FrameMicros(time_.frameCount()));
     RunPosted();
     RunHooks(FramePhase::BeginFrame);
     RunUpdates();
@@ -202,13 +202,9 @@ void Engine::Frame() {
     routines_.RunEndOfFramePhase();
     RunHooks(FramePhase::EndOfFrame);
     ProcessDestroyQueue();
+    time_.EndTick();
     settings_->Flush();
     RunHooks(FramePhase::Render);
-}
-
-Micros Engine::FrameMicros(std::int64_t frameIndex) {
-    // Frame k ends at k/60 s exactly (rounded to the microsecond), so 60 frames are one second.
-    return (frameIndex + 1) * kMicrosPerSecond / 60 - frameIndex * kMicrosPerSecond / 60;
 }
 
 void Engine::StepFrames(int count) {
@@ -217,13 +213,14 @@ void Engine::StepFrames(int count) {
         throw std::logic_error("StepFrames needs the manual clock");
     }
     for (int i = 0; i < count; ++i) {
-        clock->Advance(FrameMicros(manualFrames_++));
+        // The wall clock moves with the simulation; the tick's length is fixed by its index.
+        clock->Advance(FrameMicros(time_.frameCount()));
         Frame();
     }
 }
 
 void Engine::StepSeconds(double seconds) {
-    StepFrames(static_cast<int>(std::ceil(seconds * 60.0 - 1e-9)));
+    StepFrames(static_cast<int>(std::ceil(seconds * kTicksPerSecond - 1e-9)));
 }
 
 bool Engine::StepUntil(const std::function<bool()>& condition, int maxFrames) {

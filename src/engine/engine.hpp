@@ -20,6 +20,7 @@
 #include "engine/settings/settings.hpp"
 #include "engine/storage/async_file_writer.hpp"
 #include "engine/storage/paths.hpp"
+#include "engine/time/fixed_stepper.hpp"
 #include "engine/time/time.hpp"
 #include "engine/time/time_source.hpp"
 
@@ -57,11 +58,13 @@ public:
     // The manual clock, or null when the engine runs on the system clock.
     ManualTimeSource* manualClock() { return dynamic_cast<ManualTimeSource*>(timeSource_.get()); }
 
-    // Runs one frame with whatever time the clock says has passed.
+    // Runs the next fixed tick (1/60 s, its exact length from FrameMicros of its index): the
+    // same step whoever drives it. The window calls it as often as its FixedStepper says ticks
+    // are due; headless runs step it through the functions below.
     void Frame();
-    // Manual clock only: runs `count` frames at 60 frames per second of real time.
+    // Manual clock only: moves the clock by one tick and runs it, `count` times.
     void StepFrames(int count);
-    // Manual clock only: runs frames at 60 per second until `seconds` of real time have passed.
+    // Manual clock only: runs ticks until `seconds` of real time have passed.
     void StepSeconds(double seconds);
     // Manual clock only: steps frames until `condition` holds, at most `maxFrames`; returns whether
     // it held.
@@ -115,8 +118,8 @@ public:
     // Thread-safe: runs `task` on the main thread at the start of the next frame.
     void Post(std::function<void()> task);
 
-    // Frames at 60 per second, in microseconds of the manual clock.
-    static Micros FrameMicros(std::int64_t frameIndex);
+    // Length of tick `frameIndex` in microseconds (see TickMicros): frame k ends at k/60 s.
+    static Micros FrameMicros(std::int64_t frameIndex) { return TickMicros(frameIndex); }
 
 private:
     void RunHooks(FramePhase phase);
@@ -159,7 +162,6 @@ private:
 
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::int64_t manualFrames_ = 0;
 };
 
 }  // namespace engine

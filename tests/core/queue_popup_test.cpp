@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/booted_game.hpp"
+#include "core/message_manager.hpp"
 #include "core/queue_popup.hpp"
 #include "core/queue_popup_controller.hpp"
 
 namespace velmora::testing {
 namespace {
+
+// Counts the messages it receives.
+class Counter : public IMessageHandle {
+public:
+    void Handle(const Message&) override { ++count; }
+    int count = 0;
+};
 
 class QueuePopupTest : public BootedGameTest {
 protected:
@@ -36,23 +47,45 @@ TEST_F(QueuePopupTest, PopupsAppearOneAfterTheOther) {
     StepUntil([&] { return Shown(second); }, 12);
 }
 
-TEST_F(QueuePopupTest, ClosingGivesBackTheTimeScaleFoundOnOpening) {
+TEST_F(QueuePopupTest, AShownPopupFreezesPlayUntilItCloses) {
     auto popup = MakePopup("Pause");
-    StepUntil([&] { return Shown(popup); }, 30);
-    eng().time().SetTimeScale(0);
-    eng().Destroy(popup.get());
     Frames(1);
-    EXPECT_FLOAT_EQ(eng().time().timeScale(), 1);
+    EXPECT_FALSE(eng().time().frozen()) << "a queued pop-up freezes nothing before it shows";
+    StepUntil([&] { return Shown(popup); }, 30);
+    EXPECT_EQ(eng().time().freezeReasons(), (std::vector<std::string>{"pop-up Pause"}));
+    auto* bus = MessageManager::instance(eng());
+    Counter delayed;
+    bus->AddSubcriber(VekMessageType::OnGoToHomeScreen, &delayed);
+    bus->SendMessageWithDelay(Message(VekMessageType::OnGoToHomeScreen), 0.5f);
+    const engine::Micros game = eng().time().gameMicros();
+    const engine::Micros real = eng().time().realMicros();
+    Seconds(2);
+    EXPECT_EQ(eng().time().gameMicros(), game);
+    EXPECT_GT(eng().time().realMicros(), real);
+    EXPECT_EQ(delayed.count, 0) << "a delayed message waits in game time";
+
+    eng().Destroy(popup.get());
+    Frames(1);  // the pop-up goes at the end of this tick
+    EXPECT_FALSE(eng().time().frozen());
+    EXPECT_EQ(eng().time().gameMicros(), game);
+    Frames(1);
+    EXPECT_GT(eng().time().gameMicros(), game) << "play runs from the next tick";
+    Seconds(0.45);
+    EXPECT_EQ(delayed.count, 0);
+    Seconds(0.1);
+    EXPECT_EQ(delayed.count, 1);
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), 1) << "the pop-up never touches the time scale";
     EXPECT_EQ(queue().queueCount(), 0u);
+    bus->RemoveSubcriber(VekMessageType::OnGoToHomeScreen, &delayed);
 }
 
 TEST_F(QueuePopupTest, FakeDestroyLetsTheNextOneShowWithoutDestroying) {
     auto first = MakePopup("Offer");
     auto second = MakePopup("News");
     StepUntil([&] { return Shown(first); }, 30);
-    eng().time().SetTimeScale(0);
+    EXPECT_TRUE(eng().time().frozen());
     first->GetComponent<QueuePopup>()->FakeDestroy();
-    EXPECT_FLOAT_EQ(eng().time().timeScale(), 1);
+    EXPECT_FALSE(eng().time().frozen()) << "its freeze goes with the close";
     StepUntil([&] { return Shown(second); }, 12);
     EXPECT_TRUE(first);
 }
@@ -104,11 +137,11 @@ TEST_F(QueuePopupTest, DestroyAfterFakeDestroyLeavesTimeAndQueueToTheNextPopup) 
     StepUntil([&] { return Shown(first); }, 30);
     first->GetComponent<QueuePopup>()->FakeDestroy();
     StepUntil([&] { return Shown(second); }, 12);
-    eng().time().SetTimeScale(0);  // the second pop-up freezes play
     eng().Destroy(first.get());
     Frames(1);
     EXPECT_FALSE(first);
-    EXPECT_FLOAT_EQ(eng().time().timeScale(), 0) << "the closed pop-up gave the time back already";
+    EXPECT_EQ(eng().time().freezeReasons(), (std::vector<std::string>{"pop-up News"}))
+        << "the closed pop-up released its freeze already; the open one still holds";
     EXPECT_EQ(queue().ActiveElement(), "News");
 }
 

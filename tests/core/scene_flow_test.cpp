@@ -81,10 +81,12 @@ TEST_F(SceneFlowTest, ProgressBarNeverMovesBackAndFillsOnlyWithTheNewSceneActive
 
 TEST_F(SceneFlowTest, SceneChangeCompletesWhileTimeIsFrozen) {
     BootToSplash();
-    eng().time().SetTimeScale(0);
+    engine::FreezeHold pause = eng().time().Freeze("pause");
+    const engine::Micros game = eng().time().gameMicros();
     ASSERT_TRUE(SceneController::Instance(eng())->LoadScene("Menu"));
     StepUntil([&] { return SceneSettled("Menu"); }, 5 * 60);
-    EXPECT_EQ(eng().time().timeScale(), 0.0f);
+    EXPECT_TRUE(pause.held()) << "the change leaves other screens' freezes alone";
+    EXPECT_EQ(eng().time().gameMicros(), game);
 }
 
 TEST_F(SceneFlowTest, SceneChangeKeepsItsRealTimeWaits) {

@@ -12,8 +12,12 @@
 namespace engine::sdl {
 
 WindowLoop::WindowLoop(Engine& engine, Window& window, SceneRenderer& renderer, EventPump& pump)
-    : engine_(engine), window_(window), renderer_(renderer), pump_(pump) {
-    engine_.time().SetMaxDeltaMicros(kMaxFrameMicros);
+    : engine_(engine),
+      window_(window),
+      renderer_(renderer),
+      pump_(pump),
+      stepper_(engine.time().frameCount(), kMaxTicksPerFrame),
+      lastMeasured_(engine.timeSource().MonotonicMicros()) {
     pump_.SyncScreenSize();
     // A capture draws the frame into the back buffer and reads it back; the next present shows
     // that same frame, so the player sees nothing of it.
@@ -32,45 +36,71 @@ WindowLoop::~WindowLoop() {
     }
 }
 
-bool WindowLoop::Step() {
-    SDL_Event event;
-    // After two identical frames nothing moves: wait for input (or the next game tick) instead of
-    // spinning at the refresh rate.
-    if (stillFrames_ >= 2 && !dirty_) {
-        if (SDL_WaitEventTimeout(&event, kIdleWaitMs)) {
-            dirty_ |= pump_.Handle(event);
-        }
+int WindowLoop::RunDueTicks() {
+    const std::int64_t now = engine_.timeSource().MonotonicMicros();
+    const int due = stepper_.Advance(now - lastMeasured_);
+    lastMeasured_ = now;
+    for (int i = 0; i < due; ++i) {
+        engine_.Frame();
     }
+    return due;
+}
+
+void WindowLoop::WaitForEvent(int ms) {
+    SDL_Event event;
+    if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) {
+        dirty_ |= pump_.Handle(event);
+    }
+}
+
+void WindowLoop::WaitForWork() {
+    if (dirty_) {
+        return;
+    }
+    if (idle_) {
+        // After two identical ticks nothing moves: wait for input (or a while, for game time to
+        // bring a change) instead of spinning at the refresh rate. The ticks of the wait run
+        // after it, in one pass.
+        WaitForEvent(kIdleWaitMs);
+    } else if (!paced_) {
+        // Nothing paced the last pass (no vsync, or nothing drawn): wait until the next tick is
+        // due, in the event queue so that input still wakes the loop at once.
+        const std::int64_t since = engine_.timeSource().MonotonicMicros() - lastMeasured_;
+        const std::int64_t until = stepper_.microsUntilNextTick() - since;
+        WaitForEvent(static_cast<int>((until + 999) / 1000));
+    }
+}
+
+bool WindowLoop::Step() {
+    WaitForWork();
+    SDL_Event event;
     while (SDL_PollEvent(&event)) {
         dirty_ |= pump_.Handle(event);
     }
     if (pump_.quitRequested()) {
         return false;
     }
-    engine_.Frame();
-    std::uint64_t signature = renderer_.Signature();
-    if (signature != lastSignature_ || dirty_) {
+    const int ticks = RunDueTicks();
+    // A change made outside a tick (input handled as it arrived) is drawn as well; only ticks
+    // count towards a still screen, so a pass that came too early for a tick changes nothing.
+    const std::uint64_t signature = renderer_.Signature();
+    const bool changed = signature != lastSignature_;
+    lastSignature_ = signature;
+    if (changed || dirty_) {
         stillFrames_ = 0;
-    } else {
+    } else if (ticks > 0) {
         ++stillFrames_;
     }
-    lastSignature_ = signature;
-    if (stillFrames_ < 2 || dirty_) {
+    bool drew = false;
+    if (changed || dirty_ || (ticks > 0 && stillFrames_ < 2)) {
         renderer_.Render();
         window_.Present();  // paced by vsync where the display offers it
         ++drawn_;
+        drew = true;
     }
     dirty_ = false;
-    if (!window_.vsync()) {
-        // No vsync (a virtual display, a software renderer): hold the loop near 60 frames per
-        // second by waiting in the event queue, so that input still wakes it at once.
-        std::uint64_t now = SDL_GetTicks64();
-        std::uint64_t due = lastFrameTicks_ + 16;
-        if (now < due && SDL_WaitEventTimeout(&event, static_cast<int>(due - now))) {
-            dirty_ |= pump_.Handle(event);
-        }
-        lastFrameTicks_ = SDL_GetTicks64();
-    }
+    idle_ = stillFrames_ >= 2;
+    paced_ = drew && window_.vsync();
     return !pump_.quitRequested();
 }
 

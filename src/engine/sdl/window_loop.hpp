@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/time/fixed_stepper.hpp"
+
 namespace engine {
 class Engine;
 }
@@ -13,9 +15,10 @@ class EventPump;
 class SceneRenderer;
 class Window;
 
-// The window's main loop: events, one engine frame on the system clock (its step clamped so a
-// stall is not replayed as one huge step), then a redraw only when the picture changed. A still
-// screen sleeps in the event queue between frames, so an idle window costs almost no CPU.
+// The window's main loop: events, then the fixed ticks that real time says are due (a bounded
+// number, measured on the engine's clock by a FixedStepper), then one redraw, only when the
+// picture changed. Between ticks the loop waits in the event queue, so input wakes it at once
+// and a still screen costs almost no CPU.
 class WindowLoop {
 public:
     // Installs the window as the engine's screen capture while alive.
@@ -29,23 +32,34 @@ public:
     // One pass of the loop; returns false when the window was closed.
     bool Step();
 
-    // Longest game step of one frame, in microseconds.
-    static constexpr std::int64_t kMaxFrameMicros = 100'000;
-    // How long a still screen waits for an event before the next frame, in milliseconds.
+    // Most ticks run for one drawn frame; real time beyond them is dropped after a stall.
+    static constexpr int kMaxTicksPerFrame = FixedStepper::kDefaultMaxTicksPerFrame;
+    // How long a still screen waits for an event before the next pass, in milliseconds.
     static constexpr int kIdleWaitMs = 50;
 
     std::int64_t framesDrawn() const { return drawn_; }
+    const FixedStepper& stepper() const { return stepper_; }
 
 private:
+    // Measures the real time since the last pass and runs the ticks now due; returns how many.
+    int RunDueTicks();
+    // Before a pass: waits in the event queue until there is something to do.
+    void WaitForWork();
+    // Waits in the event queue for at most `ms` milliseconds.
+    void WaitForEvent(int ms);
+
     Engine& engine_;
     Window& window_;
     SceneRenderer& renderer_;
     EventPump& pump_;
+    FixedStepper stepper_;
+    std::int64_t lastMeasured_ = 0;  // the clock's monotonic reading at the last pass, µs
     std::uint64_t lastSignature_ = 0;
     int stillFrames_ = 0;
     bool dirty_ = true;
+    bool idle_ = false;   // the screen stood still for two ticks
+    bool paced_ = false;  // the last pass waited for vsync in its present
     std::int64_t drawn_ = 0;
-    std::uint64_t lastFrameTicks_ = 0;
     int captureId_ = 0;
 };
 

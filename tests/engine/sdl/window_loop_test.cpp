@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_game.hpp"
+#include "engine/log/log.hpp"
 #include "engine/sdl/event_pump.hpp"
 #include "engine/sdl/scene_renderer.hpp"
 #include "engine/sdl/window.hpp"
@@ -23,6 +24,7 @@ namespace {
 
 // The window loop on SDL's dummy display, driven by the manual clock. Each step is given a queued
 // event of no meaning to the game, so that the loop's waits return at once instead of sleeping.
+// Unless told otherwise, a step finds one tick's worth of real time passed.
 class WindowLoopTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -43,7 +45,9 @@ protected:
         renderer_.reset();
         window_.reset();
     }
-    bool Step() {
+    bool Step(std::optional<engine::Micros> elapsed = std::nullopt) {
+        clock().Advance(elapsed ? *elapsed
+                                : engine::Engine::FrameMicros(eng().time().frameCount()));
         SDL_Event nudge{};
         nudge.type = SDL_USEREVENT;
         SDL_PushEvent(&nudge);
@@ -82,6 +86,27 @@ TEST_F(WindowLoopTest, AStillScreenStopsRedrawingAndAChangeRedrawsIt) {
     image.SetFillAmount(0.5f);
     ASSERT_TRUE(Step());
     EXPECT_EQ(loop_->framesDrawn(), drawn + 1);
+}
+
+TEST_F(WindowLoopTest, RunsTheTicksRealTimeMakesDueAtMostFiveADrawnFrame) {
+    ASSERT_TRUE(Step(0));
+    EXPECT_EQ(eng().time().frameCount(), 0) << "no time passed, no tick";
+    ASSERT_TRUE(Step(10'000));
+    EXPECT_EQ(eng().time().frameCount(), 0);
+    ASSERT_TRUE(Step(40'000));
+    EXPECT_EQ(eng().time().frameCount(), 3) << "50 ms make three ticks";
+
+    engine::ScopedLogCapture log(engine::LogLevel::Warning);
+    ASSERT_TRUE(Step(2'000'000));
+    EXPECT_EQ(eng().time().frameCount(), 8);
+    EXPECT_TRUE(log.Contains("dropped")) << "a stall is said, not replayed";
+    engine::Micros ticks = 0;
+    for (std::int64_t k = 0; k < 8; ++k) {
+        ticks += engine::Engine::FrameMicros(k);
+    }
+    EXPECT_EQ(eng().time().realMicros(), ticks) << "real time inside the game moves by ticks only";
+    ASSERT_TRUE(Step());
+    EXPECT_EQ(eng().time().frameCount(), 9);
 }
 
 TEST_F(WindowLoopTest, F11TogglesFullScreenAndResizingReachesTheScreen) {
