@@ -32,7 +32,8 @@ struct NavSystem::Mesh {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
-    float wholeFloor[3] = {0, 0, 0};  // half extents that reach every polygon from anywhere
+    float floorMin[3] = {0, 0, 0};  // the floor's bounds, Detour axes
+    float floorMax[3] = {0, 0, 0};
     int polygons = 0;
     dtPolyRef firstRef = 0;  // the single tile's polygon i is firstRef | i
     // Per polygon, the lowest polygon index it is connected to: equal values walk to each other.
@@ -44,6 +45,15 @@ struct NavSystem::Mesh {
     ~Mesh() {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
+    }
+
+    // The nearest polygon and point to `p`, however far off the floor it is: the search box
+    // reaches the floor's far corners.
+    bool NearestAnywhere(Vec2 p, dtPolyRef& ref, float* out) const {
+        const float half[3] = {
+            std::max(std::abs(p.x - floorMin[0]), std::abs(p.x - floorMax[0])) + 1, 1,
+            std::max(std::abs(p.y - floorMin[2]), std::abs(p.y - floorMax[2])) + 1};
+        return Nearest(p, half, ref, out);
     }
 
     // The nearest polygon and point to `p` within `half` extents.
@@ -184,9 +194,8 @@ void NavSystem::Build(const NavFloor& floor) {
     }
     mesh->filter.setIncludeFlags(kWalkableFlag);
     mesh->filter.setExcludeFlags(0);
-    mesh->wholeFloor[0] = bmax[0] - bmin[0] + 1;
-    mesh->wholeFloor[1] = 1;
-    mesh->wholeFloor[2] = bmax[2] - bmin[2] + 1;
+    std::copy(bmin, bmin + 3, mesh->floorMin);
+    std::copy(bmax, bmax + 3, mesh->floorMax);
     mesh->polygons = static_cast<int>(count);
     const dtNavMesh* built = mesh->mesh;
     mesh->firstRef = built->getPolyRefBase(built->getTile(0));
@@ -227,7 +236,7 @@ std::optional<Vec2> NavSystem::ClosestWalkablePoint(Vec2 point) const {
     }
     dtPolyRef ref = 0;
     float nearest[3];
-    if (!mesh_->Nearest(point, mesh_->wholeFloor, ref, nearest)) {
+    if (!mesh_->NearestAnywhere(point, ref, nearest)) {
         return std::nullopt;
     }
     return Vec2{nearest[0], nearest[2]};
@@ -238,12 +247,11 @@ NavPath NavSystem::FindPath(Vec2 from, Vec2 to) const {
     if (!mesh_) {
         return path;
     }
-    // Both ends are first placed on the floor, however far off it they are: the search box spans
-    // the whole mesh.
+    // Both ends are first placed on the floor, however far off it they are.
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
-    if (!mesh_->Nearest(from, mesh_->wholeFloor, startRef, start) ||
-        !mesh_->Nearest(to, mesh_->wholeFloor, endRef, end)) {
+    if (!mesh_->NearestAnywhere(from, startRef, start) ||
+        !mesh_->NearestAnywhere(to, endRef, end)) {
         return path;
     }
     const dtNavMesh& nav = *mesh_->mesh;

@@ -134,6 +134,10 @@ TEST_F(NavAgentTest, WarpPlacesOnTheFloorAtOnceAndPlansAgainFromThere) {
     EXPECT_TRUE(agent.hasDestination());
     StepUntil([&] { return agent.arrived(); }, 600);
     EXPECT_NEAR(agent.position().y, 90, 0.05f);
+    // Far beyond the floor's own size, still onto its nearest point.
+    EXPECT_TRUE(agent.Warp({2000, 50}));
+    EXPECT_NEAR(agent.position().x, 400, 0.05f);
+    EXPECT_NEAR(agent.position().y, 50, 0.05f);
 }
 
 TEST_F(NavAgentTest, HeldWhenDisabledInactiveOrFrozen) {
