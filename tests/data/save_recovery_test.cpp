@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/data_test.hpp"
 #include "data/game_data_recovery.hpp"
+#include "data/nrbf_string.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/file_io.hpp"
 
@@ -74,8 +76,11 @@ TEST_F(SaveRecoveryTest, AContainerThatDoesNotMatchItsDigestLoadsTheBackup) {
     const std::vector<fs::path> aside = SetAside("data.dat");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(engine::ReadFile(aside[0]), Tampered(SampleRecord(900)));
-    // The restored record is written back at once.
+    // The restored record is written back at once, sealed with its digest.
     EXPECT_EQ(SavedRecord().coin, 700);
+    const std::optional<std::string> written = engine::ReadFile(Data());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(NrbfString::DecodeChecked(*written).digest, NrbfString::Digest::Matches);
 }
 
 TEST_F(SaveRecoveryTest, ThePlainCopyIsTriedAndEverythingUnusableIsSetAsideBeforeStartingAnew) {
