@@ -141,32 +141,34 @@ TEST_F(NavAgentTest, WarpPlacesOnTheFloorAtOnceAndPlansAgainFromThere) {
 }
 
 TEST_F(NavAgentTest, HeldWhenDisabledInactiveOrFrozen) {
-    struct Case {
-        const char* name;
-        void (*hold)(NavAgent&, engine::Engine&);
-        void (*release)(NavAgent&, engine::Engine&);
-    };
-    const Case cases[] = {
-        {"disabled", [](NavAgent& a, engine::Engine&) { a.SetEnabled(false); },
-         [](NavAgent& a, engine::Engine&) { a.SetEnabled(true); }},
-        {"inactive", [](NavAgent& a, engine::Engine&) { a.gameObject().SetActive(false); },
-         [](NavAgent& a, engine::Engine&) { a.gameObject().SetActive(true); }},
-        {"frozen", [](NavAgent&, engine::Engine& e) { e.time().SetTimeScale(0); },
-         [](NavAgent&, engine::Engine& e) { e.time().SetTimeScale(1); }},
-    };
-    for (const Case& c : cases) {
+    enum class Hold { Disabled, Inactive, Frozen };
+    for (Hold hold : {Hold::Disabled, Hold::Inactive, Hold::Frozen}) {
+        SCOPED_TRACE(static_cast<int>(hold));
         NavAgent& agent = Spawn({250, 10});
         agent.SetDestination({350, 10});
         Frames(10);
         const Vec2 before = agent.position();
-        EXPECT_NEAR(before.x, 270, 0.01f) << c.name;
-        c.hold(agent, eng());
+        EXPECT_NEAR(before.x, 270, 0.01f);
+        engine::FreezeHold freeze;
+        switch (hold) {
+            case Hold::Disabled:
+                agent.SetEnabled(false);
+                break;
+            case Hold::Inactive:
+                agent.gameObject().SetActive(false);
+                break;
+            case Hold::Frozen:
+                freeze = eng().time().Freeze("test pause");
+                break;
+        }
         Frames(30);
-        EXPECT_EQ(agent.position(), before) << c.name;
-        EXPECT_FALSE(agent.arrived()) << c.name;
-        c.release(agent, eng());
+        EXPECT_EQ(agent.position(), before);
+        EXPECT_FALSE(agent.arrived());
+        agent.SetEnabled(true);
+        agent.gameObject().SetActive(true);
+        freeze.Release();
         Frames(10);
-        EXPECT_NEAR(agent.position().x, 290, 0.01f) << c.name;
+        EXPECT_NEAR(agent.position().x, 290, 0.01f);
         eng().Destroy(&agent.gameObject());
         Frames(1);
     }
