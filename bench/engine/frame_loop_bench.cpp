@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/engine.hpp"
 
@@ -82,5 +83,32 @@ void BM_FrameLoop1000Objects1000RoutinesSecondThread(benchmark::State& state) {
     RunFrameLoop(state, "velmora-bench-frame-thread");
 }
 BENCHMARK(BM_FrameLoop1000Objects1000RoutinesSecondThread)->Unit(benchmark::kMicrosecond);
+
+// The same frame while objects come and go: each frame 20 of the 1,000 objects are switched off
+// and 20 others back on, so the list of components to update changes every frame.
+void BM_FrameLoop1000ObjectsWithActivationChurn(benchmark::State& state) {
+    engine::EngineOptions options;
+    options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-frame-churn";
+    engine::Engine eng(options);
+    engine::Scene& scene = eng.scenes().CreateScene("Bench");
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject& o = scene.CreateRoot("o" + std::to_string(i));
+        o.AddComponent<Spinner>();
+        o.CreateChild("child").AddComponent<Spinner>();
+        objects.push_back(&o);
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {
+            objects[(next + static_cast<size_t>(i)) % objects.size()]->SetActive(false);
+            objects[(next + 500 + static_cast<size_t>(i)) % objects.size()]->SetActive(true);
+        }
+        next = (next + 20) % objects.size();
+        eng.StepFrames(1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FrameLoop1000ObjectsWithActivationChurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
