@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
 

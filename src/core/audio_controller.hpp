@@ -5,8 +5,9 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/haptics.hpp"
-#include "engine/engine.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 

@@ -7,6 +7,7 @@
 #include "data/level_data_controller.hpp"
 #include "data/pass_helper_controller.hpp"
 #include "data/player_classify_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/localization/localization.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"

@@ -1,5 +1,6 @@
 #include "core/load_scene_controller.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/tween/tweens.hpp"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/tween/ease.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"

@@ -8,9 +8,10 @@
 #include "core/i_message_handle.hpp"
 #include "core/message.hpp"
 #include "core/vek_message_type.hpp"
-#include "engine/engine.hpp"
 #include "engine/event/connection.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 

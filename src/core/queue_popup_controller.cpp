@@ -2,6 +2,7 @@
 
 #include "core/message_manager.hpp"
 #include "core/scene_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 
 namespace velmora {

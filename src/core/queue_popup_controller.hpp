@@ -4,8 +4,9 @@
 #include <string>
 
 #include "core/i_message_handle.hpp"
-#include "engine/engine.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 

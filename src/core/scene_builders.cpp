@@ -9,6 +9,7 @@
 #include "core/widgets/button_effect.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/localization/localization.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/async_scene_loader.hpp"

@@ -3,6 +3,7 @@
 #include "core/scene_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/level_data_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
 #include "online/game_services.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/scene/component.hpp"
 #include "engine/ui/button.hpp"
 
 namespace velmora {

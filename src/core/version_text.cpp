@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/player_classify_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/text.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/engine.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/scene/component.hpp"
 
 namespace velmora {
 

@@ -6,6 +6,7 @@
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data_controller.hpp"
 #include "data/remote_document.hpp"
+#include "engine/engine.hpp"
 #include "engine/localization/localization.hpp"
 #include "online/game_services.hpp"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/boost_wrap.hpp"
-#include "engine/engine.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 

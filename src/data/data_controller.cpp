@@ -14,6 +14,7 @@
 #include "data/level_data_controller.hpp"
 #include "data/nrbf_string.hpp"
 #include "data/player_classify_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/file_io.hpp"
 #include "online/game_services.hpp"

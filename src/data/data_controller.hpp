@@ -10,9 +10,10 @@
 #include <string_view>
 
 #include "data/game_data.hpp"
-#include "engine/engine.hpp"
 #include "engine/json/json_reader.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/scene/singleton.hpp"
+#include "engine/storage/async_file_writer.hpp"
 
 namespace velmora {
 

@@ -6,6 +6,7 @@
 #include "data/data_controller.hpp"
 #include "data/remote_document.hpp"
 #include "data/upgrade_recommend.hpp"
+#include "engine/engine.hpp"
 #include "online/game_services.hpp"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/hotel_data.hpp"
-#include "engine/engine.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 

@@ -7,6 +7,7 @@
 #include "data/content_error.hpp"
 #include "data/data_controller.hpp"
 #include "data/hotel_data_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "online/game_services.hpp"
 

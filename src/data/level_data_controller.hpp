@@ -6,7 +6,7 @@
 
 #include "data/boost_type.hpp"
 #include "data/level_data.hpp"
-#include "engine/engine.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 

@@ -3,6 +3,7 @@
 #include "data/content_error.hpp"
 #include "data/remote_document.hpp"
 #include "data/tuning_json.hpp"
+#include "engine/engine.hpp"
 #include "online/game_services.hpp"
 
 namespace velmora {

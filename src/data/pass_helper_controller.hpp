@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/helper_data.hpp"
-#include "engine/engine.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 

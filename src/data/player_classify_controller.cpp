@@ -4,6 +4,7 @@
 #include "data/level_data_controller.hpp"
 #include "data/remote_document.hpp"
 #include "data/tuning_json.hpp"
+#include "engine/engine.hpp"
 #include "online/game_services.hpp"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "data/player_classify_data.hpp"
-#include "engine/engine.hpp"
+#include "engine/scene/singleton.hpp"
 
 namespace velmora {
 

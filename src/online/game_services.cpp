@@ -1,5 +1,6 @@
 #include "online/game_services.hpp"
 
+#include "engine/engine.hpp"
 #include "online/local_analytics.hpp"
 #include "online/local_cloud_save_uploader.hpp"
 #include "online/local_remote_config.hpp"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/transform.hpp"
+#include "engine/time/time.hpp"
 #include "engine/tween/ease.hpp"
 
 namespace velmora {

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/math/vec.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/scene/component.hpp"
 
 namespace velmora {
 

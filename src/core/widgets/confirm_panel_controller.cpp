@@ -1,5 +1,6 @@
 #include "core/widgets/confirm_panel_controller.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 
 namespace velmora {

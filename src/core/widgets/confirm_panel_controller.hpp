@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/anim/animator.hpp"
-#include "engine/engine.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/scene/game_object.hpp"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/engine.hpp"
 #include "engine/event/connection.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/ui/scroll_rect.hpp"
 
 namespace velmora {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/skeleton_animation.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/time/time.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/animator.hpp"
-#include "engine/engine.hpp"
+#include "engine/scene/game_object.hpp"
 
 namespace velmora {
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/anim/animator.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/object_template.hpp"
 #include "engine/ui/rect_transform.hpp"

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/math/vec.hpp"
 #include "engine/routine/routine.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/ui/pointer_event.hpp"
 #include "engine/ui/text.hpp"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/transform.hpp"
+#include "engine/time/time.hpp"
 
 namespace velmora {
 

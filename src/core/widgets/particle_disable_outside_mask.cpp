@@ -1,5 +1,6 @@
 #include "core/widgets/particle_disable_outside_mask.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/world_view.hpp"
 

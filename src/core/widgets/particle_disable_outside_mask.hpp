@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/engine.hpp"
+#include "engine/math/vec.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/ui/rect_transform.hpp"
 

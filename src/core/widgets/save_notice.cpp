@@ -1,6 +1,7 @@
 #include "core/widgets/save_notice.hpp"
 
 #include "data/data_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/localization/localization.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas.hpp"

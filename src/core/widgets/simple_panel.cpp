@@ -1,6 +1,7 @@
 #include "core/widgets/simple_panel.hpp"
 
 #include "core/widgets/currency_bar_link.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 
 namespace velmora {

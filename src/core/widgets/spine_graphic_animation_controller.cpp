@@ -1,6 +1,7 @@
 #include "core/widgets/spine_graphic_animation_controller.hpp"
 
 #include "engine/scene/game_object.hpp"
+#include "engine/time/time.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/skeleton_animation.hpp"
-#include "engine/engine.hpp"
+#include "engine/scene/component.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/scene/component.hpp"
 
 namespace velmora {
 

@@ -1,5 +1,6 @@
 #include "core/widgets/tracking_object.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
 

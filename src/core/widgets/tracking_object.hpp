@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/math/vec.hpp"
+#include "engine/scene/game_object.hpp"
 
 namespace velmora {
 

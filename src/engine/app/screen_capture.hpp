@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 
 namespace engine {
 

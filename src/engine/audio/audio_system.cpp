@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.hpp"
 
 #include "engine/audio/silent_audio_backend.hpp"
+#include "engine/engine.hpp"
 
 namespace engine {
 

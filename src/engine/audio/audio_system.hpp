@@ -5,7 +5,8 @@
 
 #include "engine/audio/audio_backend.hpp"
 #include "engine/audio/audio_clip_catalog.hpp"
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
+#include "engine/time/time.hpp"
 
 namespace engine {
 

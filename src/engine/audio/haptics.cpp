@@ -1,6 +1,7 @@
 #include "engine/audio/haptics.hpp"
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/engine.hpp"
 
 namespace engine {
 

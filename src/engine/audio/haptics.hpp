@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/audio/haptic_pattern.hpp"
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/input/input_router.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/draw_order.hpp"
 #include "engine/ui/graphic.hpp"

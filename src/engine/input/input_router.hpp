@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 #include "engine/input/input_command.hpp"
 #include "engine/math/vec.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/ui/pointer_event.hpp"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/scene/async_scene_loader.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 
 namespace engine {

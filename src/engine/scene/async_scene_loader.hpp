@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 #include "engine/scene/async_operation.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/scene/scene_build_context.hpp"
 
 namespace engine {

@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 #include "engine/math/vec.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/tween/tween.hpp"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.hpp"
 #include "engine/json/json_reader.hpp"
 #include "engine/log/log.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 #include "engine/math/vec.hpp"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/world_view.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/ui/screen.hpp"
 
 namespace engine {
