@@ -63,14 +63,27 @@ void TriggerSystem::Step() {
     std::erase_if(zones_, [](const Zone& z) { return !z.zone; });
     exits_.clear();
     enters_.clear();
+    // An object with an agent and a body (or two bodies) counts once: through its first body
+    // that is active and enabled.
+    counted_.assign(bodies_.size(), 0);
+    seen_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        const Component& body = *bodies_[i];
+        const GameObject* object = &body.gameObject();
+        if (body.isActiveAndEnabled() &&
+            std::find(seen_.begin(), seen_.end(), object) == seen_.end()) {
+            seen_.push_back(object);
+            counted_[i] = 1;
+        }
+    }
     for (Zone& z : zones_) {
         std::erase_if(z.inside, [](const Ref<Component>& b) { return !b; });
         const TriggerZone& zone = *z.zone;
         const bool zoneLive = zone.isActiveAndEnabled();
-        for (const Ref<Component>& ref : bodies_) {
-            const Component& body = *ref;
-            const bool now = zoneLive && body.isActiveAndEnabled() &&
-                             zone.Contains(body.transform().position().xy());
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            const Ref<Component>& ref = bodies_[i];
+            const bool now =
+                zoneLive && counted_[i] && zone.Contains(ref->transform().position().xy());
             auto at = std::find(z.inside.begin(), z.inside.end(), ref);
             const bool was = at != z.inside.end();
             if (now == was) {

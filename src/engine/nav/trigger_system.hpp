@@ -10,11 +10,12 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 class TriggerZone;
 
-// Tests every body (an object with a NavAgent or a TriggerBody, at its world x, y) against every
-// trigger zone once a tick, after the agents have moved, and tells the TriggerListener components
-// of a body's object when it enters or leaves a zone.
+// Tests every body (an object with a NavAgent or a TriggerBody, at its world x, y; an object with
+// both counts once) against every trigger zone once a tick, after the agents have moved, and tells
+// the TriggerListener components of a body's object when it enters or leaves a zone.
 //
 // Order: all leave events of the tick first, then all enter events, each by zone then body in the
 // order they woke, so a body stepping from one zone into a neighbouring one always leaves before
@@ -59,6 +60,8 @@ private:
     std::vector<Ref<Component>> bodies_;
     std::vector<Event> exits_;
     std::vector<Event> enters_;
+    std::vector<char> counted_;  // per body this tick: active, and its object's first such body
+    std::vector<const GameObject*> seen_;
 };
 
 }  // namespace engine

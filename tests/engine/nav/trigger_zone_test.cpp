@@ -71,7 +71,8 @@ TEST_F(TriggerZoneTest, AWalkingAgentEntersAndLeavesOnceEachWhenItCrossesTheEdge
     engine::GameObject& guest = scene().CreateRoot("guest");
     guest.transform().SetPosition({250, 10, 0});
     auto& agent = guest.AddComponent<engine::NavAgent>();
-    agent.speed = 120;  // 2 units a frame
+    agent.speed = 120;                          // 2 units a frame
+    guest.AddComponent<engine::TriggerBody>();  // a body twice over still enters once
     guest.AddComponent<ZoneLog>(log);
     agent.SetDestination({350, 10});
 
