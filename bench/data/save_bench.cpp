@@ -168,7 +168,7 @@ void BM_SaveDataFrame(benchmark::State& state) {
     }
     game.engine().fileWriter().WaitIdle();
 }
-BENCHMARK(BM_SaveDataFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDataFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame without a save, to tell the save's share from the frame's own cost.
 void BM_FrameWithoutSave(benchmark::State& state) {
@@ -177,7 +177,7 @@ void BM_FrameWithoutSave(benchmark::State& state) {
         game.engine().StepFrames(1);
     }
 }
-BENCHMARK(BM_FrameWithoutSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWithoutSave)->Unit(benchmark::kMicrosecond);
 
 // The whole way to the disk: both files written atomically and flushed (on the writer's thread,
 // waited for here), as the player's machine pays it once per saving frame.
