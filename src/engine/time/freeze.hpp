@@ -14,7 +14,8 @@ class FreezeHolds;
 // One screen's claim that play stands still. Game time runs only while no hold is held anywhere;
 // the hold is released when it is destroyed (or by Release), so a screen that goes away can never
 // leave the game frozen by forgetting to unfreeze it. Movable, not copyable. A hold that outlives
-// its clock (or the engine) is inert: releasing it then does nothing.
+// its clock (or the engine) is inert: releasing it then does nothing. Holds are taken and released
+// on the main thread, like everything else that touches play.
 class [[nodiscard]] FreezeHold {
 public:
     FreezeHold() = default;
