@@ -80,10 +80,12 @@ void TriggerSystem::Step() {
         std::erase_if(z.inside, [](const Ref<Component>& b) { return !b; });
         const TriggerZone& zone = *z.zone;
         const bool zoneLive = zone.isActiveAndEnabled();
+        const TriggerZone::WorldToLocal toLocal =
+            zoneLive ? zone.ToLocal() : TriggerZone::WorldToLocal{};
         for (size_t i = 0; i < bodies_.size(); ++i) {
             const Ref<Component>& ref = bodies_[i];
-            const bool now =
-                zoneLive && counted_[i] && zone.Contains(ref->transform().position().xy());
+            const bool now = zoneLive && counted_[i] &&
+                             zone.ContainsLocal(toLocal.Apply(ref->transform().position().xy()));
             auto at = std::find(z.inside.begin(), z.inside.end(), ref);
             const bool was = at != z.inside.end();
             if (now == was) {

@@ -21,9 +21,15 @@ TriggerZone& TriggerZone::SetCircle(float circleRadius, Vec2 circleCenter) {
     return *this;
 }
 
-bool TriggerZone::Contains(Vec2 world) const {
-    const Vec3 local = transform().InverseTransformPoint({world.x, world.y, 0});
-    const Vec2 d = local.xy() - center;
+TriggerZone::WorldToLocal TriggerZone::ToLocal() const {
+    // The transform chain is affine, so three points pin it down.
+    const Vec2 origin = transform().InverseTransformPoint({0, 0, 0}).xy();
+    return {origin, transform().InverseTransformPoint({1, 0, 0}).xy() - origin,
+            transform().InverseTransformPoint({0, 1, 0}).xy() - origin};
+}
+
+bool TriggerZone::ContainsLocal(Vec2 local) const {
+    const Vec2 d = local - center;
     if (shape == TriggerShape::Circle) {
         return d.x * d.x + d.y * d.y <= radius * radius;
     }

@@ -27,7 +27,16 @@ public:
     TriggerZone& SetCircle(float circleRadius, Vec2 circleCenter = {});
 
     // Whether the world point lies in the zone.
-    bool Contains(Vec2 world) const;
+    bool Contains(Vec2 world) const { return ContainsLocal(ToLocal().Apply(world)); }
+
+    // The map from world x, y into the zone object's local x, y, taken once to test many points.
+    struct WorldToLocal {
+        Vec2 origin;  // where the world origin lands
+        Vec2 ex, ey;  // where the world unit steps land, relative to the origin
+        Vec2 Apply(Vec2 w) const { return origin + ex * w.x + ey * w.y; }
+    };
+    WorldToLocal ToLocal() const;
+    bool ContainsLocal(Vec2 local) const;
 
 protected:
     void Awake() override;
