@@ -3,8 +3,8 @@
 #include <atomic>
 #include <string>
 
-#include "core/widgets/save_notice.hpp"
 #include "data/data_test.hpp"
+#include "data/save_notice.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/file_io.hpp"
 #include "engine/ui/graphic.hpp"

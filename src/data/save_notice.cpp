@@ -1,4 +1,4 @@
-#include "core/widgets/save_notice.hpp"
+#include "data/save_notice.hpp"
 
 #include "data/data_controller.hpp"
 #include "engine/engine.hpp"
