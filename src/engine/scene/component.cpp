@@ -8,11 +8,8 @@ namespace engine {
 Transform& Component::transform() const {
     return gameObject_->transform();
 }
-Engine& Component::engine() const {
-    return gameObject_->engine();
-}
 Time& Component::time() const {
-    return engine().time();
+    return engine_->time();
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -23,7 +23,7 @@ public:
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
-    Engine& engine() const;
+    Engine& engine() const { return *engine_; }
     Time& time() const;
 
     bool enabled() const { return enabled_; }
@@ -55,6 +55,7 @@ private:
     friend class UpdateList;
 
     GameObject* gameObject_ = nullptr;
+    Engine* engine_ = nullptr;  // the object's engine, kept here for Update's frequent asks
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

@@ -115,6 +115,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
     Component& c = *component;
     c.gameObject_ = this;
+    c.engine_ = &engine();
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {
         engine().scenes().updates().Add(c);
