@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
+#include "engine/sdl/sound_device_probe.hpp"
 
 namespace engine::sdl {
 namespace {
@@ -235,6 +236,12 @@ void MixerAudioBackend::Vibrate(HapticPattern pattern) {
 
 bool InstallMixerAudio(Engine& engine) {
     AudioSystem& audio = engine.system<AudioSystem>();
+    // Asked before SDL opens anything: without a device, ALSA's own complaints would come first.
+    const SoundProbe probe = ProbeSoundDevice(SoundProbeInputs::FromEnvironment());
+    if (!probe.likely) {
+        Log::Warn("audio: no sound device (", probe.reason, "); the game plays silently");
+        return false;
+    }
     std::string error;
     auto backend = MixerAudioBackend::Open(audio.catalog(), engine.paths().contentPath, error);
     if (!backend) {

@@ -20,6 +20,14 @@ Color Lerp(Color a, Color b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+// Below this size a shape is drawn without its soft edge: a half-pixel inset would turn it inside
+// out.
+constexpr float kSmoothMin = 2.0f;
+
+Color Transparent(Color c) {
+    return {c.r, c.g, c.b, 0};
+}
+
 // Point on a circle: 0 degrees is straight up, angles grow clockwise (as a clock's hand).
 Vec2 OnCircle(Vec2 c, float rx, float ry, float degrees) {
     float a = degrees * kDegToRad;
@@ -141,6 +149,91 @@ void Painter::AddBand(std::span<const Vec2> outer, std::span<const Vec2> inner, 
     }
 }
 
+std::vector<Vec2> Painter::OffsetOutline(std::span<const Vec2> rim, float by) {
+    const size_t n = rim.size();
+    std::vector<Vec2> out(rim.begin(), rim.end());
+    if (n < 3) {
+        return out;
+    }
+    // The winding decides which side of an edge is outside (y grows downwards).
+    float area = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Vec2 a = rim[i], b = rim[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float side = area > 0 ? 1.0f : -1.0f;
+    auto edgeNormal = [&](size_t from, size_t to, Vec2& normal) {
+        const Vec2 d = rim[to] - rim[from];
+        const float len = d.Length();
+        if (len < 1e-4f) {
+            return false;
+        }
+        normal = Vec2{d.y / len, -d.x / len} * side;
+        return true;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        // The nearest edges of non-zero length on either side (outlines repeat corner points).
+        Vec2 before{}, after{};
+        bool hasBefore = false, hasAfter = false;
+        for (size_t k = 1; k < n && !hasBefore; ++k) {
+            hasBefore = edgeNormal((i + n - k) % n, (i + n - k + 1) % n, before);
+        }
+        for (size_t k = 0; k + 1 < n && !hasAfter; ++k) {
+            hasAfter = edgeNormal((i + k) % n, (i + k + 1) % n, after);
+        }
+        if (!hasBefore || !hasAfter) {
+            continue;
+        }
+        Vec2 normal = before + after;
+        const float len = normal.Length();
+        if (len < 1e-4f) {
+            continue;
+        }
+        normal = normal * (1.0f / len);
+        // Mitred so that both edges move by `by`, capped at sharp corners.
+        const float cosHalf = std::max(0.5f, normal.x * after.x + normal.y * after.y);
+        out[i] = rim[i] + normal * (by / cosHalf);
+    }
+    return out;
+}
+
+void Painter::AddFringe(std::span<const Vec2> edge, std::span<const Vec2> fade,
+                        std::span<const Color> colours, bool closed) {
+    const size_t n = std::min({edge.size(), fade.size(), colours.size()});
+    if (n < 2) {
+        return;
+    }
+    const size_t count = closed ? n : n - 1;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t j = (i + 1) % n;
+        AddVertex(edge[i], colours[i]);
+        AddVertex(fade[i], Transparent(colours[i]));
+        AddVertex(edge[j], colours[j]);
+        AddVertex(edge[j], colours[j]);
+        AddVertex(fade[i], Transparent(colours[i]));
+        AddVertex(fade[j], Transparent(colours[j]));
+    }
+}
+
+template <class ColourAt>
+void Painter::AddSmoothFill(Vec2 center, Color centerColor, std::span<const Vec2> rim,
+                            ColourAt colourAt) {
+    const auto edge = OffsetOutline(rim, -0.5f);
+    const auto fade = OffsetOutline(rim, 0.5f);
+    std::vector<Color> colours;
+    colours.reserve(edge.size());
+    for (const Vec2& p : edge) {
+        colours.push_back(colourAt(p));
+    }
+    for (size_t i = 0; i < edge.size(); ++i) {
+        const size_t j = (i + 1) % edge.size();
+        AddVertex(center, centerColor);
+        AddVertex(edge[i], colours[i]);
+        AddVertex(edge[j], colours[j]);
+    }
+    AddFringe(edge, fade, colours, true);
+}
+
 int Painter::Segments(float radius, float sweepDegrees) {
     // About one segment per 3 px of arc, at least 3 per quarter turn: smooth at any size, cheap
     // for the small icons.
@@ -210,7 +303,11 @@ void Painter::FillRoundedRect(const RectF& rect, float radius, Color color) {
         return;
     }
     auto pts = RoundedOutline(rect, radius);
-    AddFan(rect.center(), color, pts, color, true);
+    if (radius < 0.5f || std::min(rect.w, rect.h) < kSmoothMin) {
+        AddFan(rect.center(), color, pts, color, true);
+    } else {
+        AddSmoothFill(rect.center(), color, pts, [color](Vec2) { return color; });
+    }
     Submit();
 }
 
@@ -221,12 +318,19 @@ void Painter::FillRoundedGradient(const RectF& rect, float radius, Color top, Co
     auto pts = RoundedOutline(rect, radius);
     Vec2 c = rect.center();
     Color mid = Lerp(top, bottom, 0.5f);
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const Vec2& a = pts[i];
-        const Vec2& b = pts[(i + 1) % pts.size()];
-        AddVertex(c, mid);
-        AddVertex(a, Lerp(top, bottom, (a.y - rect.y) / rect.h));
-        AddVertex(b, Lerp(top, bottom, (b.y - rect.y) / rect.h));
+    auto shade = [&](Vec2 p) {
+        return Lerp(top, bottom, std::clamp((p.y - rect.y) / rect.h, 0.f, 1.f));
+    };
+    if (radius < 0.5f || std::min(rect.w, rect.h) < kSmoothMin) {
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const Vec2& a = pts[i];
+            const Vec2& b = pts[(i + 1) % pts.size()];
+            AddVertex(c, mid);
+            AddVertex(a, shade(a));
+            AddVertex(b, shade(b));
+        }
+    } else {
+        AddSmoothFill(c, mid, pts, shade);
     }
     Submit();
 }
@@ -257,7 +361,17 @@ void Painter::OutlineRoundedRect(const RectF& rect, float radius, float thicknes
             }
         }
     }
-    AddBand(outer, inner, color, true);
+    if (outer.size() == 4 || thickness < kSmoothMin) {
+        AddBand(outer, inner, color, true);
+    } else {
+        // The solid band between the two soft edges, each edge fading outwards of the band.
+        const auto outerEdge = OffsetOutline(outer, -0.5f);
+        const auto innerEdge = OffsetOutline(inner, 0.5f);
+        AddBand(outerEdge, innerEdge, color, true);
+        const std::vector<Color> colours(outer.size(), color);
+        AddFringe(outerEdge, OffsetOutline(outer, 0.5f), colours, true);
+        AddFringe(innerEdge, OffsetOutline(inner, -0.5f), colours, true);
+    }
     Submit();
 }
 
@@ -266,7 +380,11 @@ void Painter::FillEllipse(Vec2 center, float rx, float ry, Color color) {
         return;
     }
     auto pts = EllipseOutline(center, rx, ry);
-    AddFan(center, color, pts, color, true);
+    if (std::min(rx, ry) * 2 < kSmoothMin) {
+        AddFan(center, color, pts, color, true);
+    } else {
+        AddSmoothFill(center, color, pts, [color](Vec2) { return color; });
+    }
     Submit();
 }
 
@@ -300,13 +418,29 @@ void Painter::FillArc(Vec2 center, float outer, float inner, float startDegrees,
     inner = std::clamp(inner, 0.0f, outer);
     sweepDegrees = std::clamp(sweepDegrees, -360.0f, 360.0f);
     int seg = Segments(outer, sweepDegrees);
-    std::vector<Vec2> o, in;
+    // Soft edges along both circles when the band is wide enough for them.
+    const bool smooth = outer - inner >= kSmoothMin;
+    const float edgeOut = smooth ? outer - 0.5f : outer;
+    const float edgeIn = smooth && inner > 0 ? inner + 0.5f : inner;
+    std::vector<Vec2> o, in, oFade, inFade;
     for (int i = 0; i <= seg; ++i) {
         float a = startDegrees + sweepDegrees * static_cast<float>(i) / static_cast<float>(seg);
-        o.push_back(OnCircle(center, outer, outer, a));
-        in.push_back(OnCircle(center, inner, inner, a));
+        o.push_back(OnCircle(center, edgeOut, edgeOut, a));
+        in.push_back(OnCircle(center, edgeIn, edgeIn, a));
+        if (smooth) {
+            oFade.push_back(OnCircle(center, outer + 0.5f, outer + 0.5f, a));
+            const float innerFade = std::max(0.0f, inner - 0.5f);
+            inFade.push_back(OnCircle(center, innerFade, innerFade, a));
+        }
     }
     AddBand(o, in, color, false);
+    if (smooth) {
+        const std::vector<Color> colours(o.size(), color);
+        AddFringe(o, oFade, colours, false);
+        if (inner > 0) {
+            AddFringe(in, inFade, colours, false);
+        }
+    }
     Submit();
 }
 

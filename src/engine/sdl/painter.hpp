@@ -39,8 +39,9 @@ enum class GradientDirection { Vertical, Horizontal };
 enum class FillEdge { Left, Right, Top, Bottom };
 
 // The procedural drawing toolkit every sprite, panel and icon of the game is made of: flat shapes,
-// gradients and outlines drawn as triangles. Colours are multiplied by the current alpha, so a
-// faded panel fades everything inside it.
+// gradients and outlines drawn as triangles. Rounded shapes (rounded rectangles, ellipses, rings,
+// arcs) get anti-aliased edges: a fringe one pixel wide fading to transparent. Colours are
+// multiplied by the current alpha, so a faded panel fades everything inside it.
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -103,6 +104,18 @@ private:
                 bool closed);
     void AddBand(std::span<const Vec2> outer, std::span<const Vec2> inner, Color color,
                  bool closed);
+    // A fill of a closed convex outline with a soft edge one pixel wide centred on the outline,
+    // so curves and slanted edges are smooth rather than stepped. `colourAt` gives each point's
+    // colour (gradients).
+    template <class ColourAt>
+    void AddSmoothFill(Vec2 center, Color centerColor, std::span<const Vec2> rim,
+                       ColourAt colourAt);
+    // The soft edge alone: from `edge` at its colour to `fade` (the same points moved half a pixel
+    // out, and the edge half a pixel in) at no alpha.
+    void AddFringe(std::span<const Vec2> edge, std::span<const Vec2> fade,
+                   std::span<const Color> colours, bool closed);
+    // Every point of a closed outline moved `by` pixels along its outward normal.
+    static std::vector<Vec2> OffsetOutline(std::span<const Vec2> rim, float by);
     static int Segments(float radius, float sweepDegrees);
 
     SDL_Renderer* renderer_;

@@ -1,5 +1,6 @@
 #include "engine/sdl/window.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -39,14 +40,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    const int width = std::max(options.width, kMinWidth);
+    const int height = std::max(options.height, kMinHeight);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         error = std::string("velmora: cannot open a window (") + SDL_GetError() +
                 "); run `velmora --headless` to play without a window";
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_, 480, 270);
+    SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
     if (!w->renderer_) {
@@ -62,8 +65,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        Log::Info("window: ", options.width, "x", options.height, " on ",
-                  SDL_GetCurrentVideoDriver(), ", renderer ", info.name,
+        Log::Info("window: ", width, "x", height, " on ", SDL_GetCurrentVideoDriver(),
+                  ", renderer ", info.name,
                   (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
     }
     return w;

@@ -19,7 +19,8 @@ struct WindowOptions {
     bool hidden = false;  // tests and benchmarks under a dummy display
 };
 
-// The game's window and its renderer: resizable, high-DPI aware, vsync'd.
+// The game's window and its renderer: resizable down to kMinWidth x kMinHeight, high-DPI aware,
+// vsync'd.
 class Window {
 public:
     // Opens a window, or returns null with `error` set to one line saying why. A machine with no
@@ -29,6 +30,9 @@ public:
     static bool NoDisplayAvailable();
     static constexpr const char* kNoDisplayMessage =
         "velmora: no display found; run `velmora --headless` to play without a window";
+    // The smallest window in points: below it the 1280x720 layout's texts become unreadable.
+    static constexpr int kMinWidth = 640;
+    static constexpr int kMinHeight = 360;
 
     ~Window();
     Window(const Window&) = delete;
