@@ -23,9 +23,21 @@ VoiceId SilentAudioBackend::Play(const std::string& clip, float volume, bool loo
     voice.loop = loop;
     voice.startReal = time_.realMicros();
     voice.lengthMicros = SecondsToMicros(info->length);
+    if (voices_.size() >= kRecordLimit) {
+        ForgetFinishedVoices();
+    }
     voices_.emplace(id, voice);
     plays_.push_back(PlayRecord{id, clip, voice.volume, loop, time_.frameCount()});
+    ++playCounts_[clip];
+    if (plays_.size() > kRecordLimit) {
+        plays_.pop_front();
+        ++droppedPlays_;
+    }
     return id;
+}
+
+void SilentAudioBackend::ForgetFinishedVoices() {
+    std::erase_if(voices_, [this](const auto& entry) { return !IsPlaying(entry.first); });
 }
 
 void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
@@ -57,11 +69,15 @@ double SilentAudioBackend::ClipLength(const std::string& clip) const {
 
 void SilentAudioBackend::Vibrate(HapticPattern pattern) {
     vibrations_.push_back(VibrationRecord{pattern, time_.frameCount()});
+    if (vibrations_.size() > kRecordLimit) {
+        vibrations_.pop_front();
+        ++droppedVibrations_;
+    }
 }
 
 int SilentAudioBackend::PlayCount(const std::string& clip) const {
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(),
-                                          [&clip](const PlayRecord& p) { return p.clip == clip; }));
+    const auto it = playCounts_.find(clip);
+    return it == playCounts_.end() ? 0 : it->second;
 }
 
 std::optional<float> SilentAudioBackend::VoiceVolume(VoiceId voice) const {
@@ -80,6 +96,9 @@ std::size_t SilentAudioBackend::PlayingCount() const {
 void SilentAudioBackend::ClearRecords() {
     plays_.clear();
     vibrations_.clear();
+    droppedPlays_ = 0;
+    droppedVibrations_ = 0;
+    playCounts_.clear();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,8 +16,10 @@ namespace engine {
 
 class Time;
 
-// Plays nothing and remembers everything: the backend of headless runs and tests. A voice counts as
-// playing for its clip's length of real (unscaled) time, or until stopped when it loops.
+// Plays nothing and remembers what it was asked: the backend of headless runs and tests. A voice
+// counts as playing for its clip's length of real (unscaled) time, or until stopped when it loops.
+// A long headless session plays for hours, so it keeps the last kRecordLimit play and vibration
+// records and only counts the older ones; voices that have finished are forgotten.
 class SilentAudioBackend : public AudioBackend {
 public:
     struct PlayRecord {
@@ -30,6 +34,8 @@ public:
         std::int64_t frame = 0;
     };
 
+    static constexpr std::size_t kRecordLimit = 1000;
+
     SilentAudioBackend(const Time& time, AudioClipCatalog catalog);
 
     VoiceId Play(const std::string& clip, float volume, bool loop) override;
@@ -40,15 +46,20 @@ public:
     double ClipLength(const std::string& clip) const override;
     void Vibrate(HapticPattern pattern) override;
 
-    // Everything started, in order.
-    const std::vector<PlayRecord>& plays() const { return plays_; }
-    const std::vector<VibrationRecord>& vibrations() const { return vibrations_; }
-    // How many times `clip` was started.
+    // The last kRecordLimit plays started, in order.
+    const std::deque<PlayRecord>& plays() const { return plays_; }
+    const std::deque<VibrationRecord>& vibrations() const { return vibrations_; }
+    // Records dropped to keep within kRecordLimit since the last ClearRecords.
+    std::size_t droppedPlays() const { return droppedPlays_; }
+    std::size_t droppedVibrations() const { return droppedVibrations_; }
+    // How many times `clip` was started since the last ClearRecords (dropped records included).
     int PlayCount(const std::string& clip) const;
     // The current volume of a playing voice.
     std::optional<float> VoiceVolume(VoiceId voice) const;
     // Voices playing now.
     std::size_t PlayingCount() const;
+    // Voices remembered (playing, or finished and not yet forgotten).
+    std::size_t heldVoices() const { return voices_.size(); }
     void ClearRecords();
 
 private:
@@ -64,8 +75,13 @@ private:
     AudioClipCatalog catalog_;
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId nextVoice_ = 1;
-    std::vector<PlayRecord> plays_;
-    std::vector<VibrationRecord> vibrations_;
+    void ForgetFinishedVoices();
+
+    std::deque<PlayRecord> plays_;
+    std::deque<VibrationRecord> vibrations_;
+    std::size_t droppedPlays_ = 0;
+    std::size_t droppedVibrations_ = 0;
+    std::map<std::string, int> playCounts_;
 };
 
 }  // namespace engine

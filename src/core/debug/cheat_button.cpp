@@ -1,9 +1,10 @@
-#include "data/cheat_button.hpp"
+#include "core/debug/cheat_button.hpp"
 
 #include <filesystem>
 #include <system_error>
 
 #include "core/message_manager.hpp"
+#include "core/scene_loader.hpp"
 #include "data/data_controller.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data_controller.hpp"
@@ -103,7 +104,7 @@ void CheatButton::OnClickAllItemsToMax() {
 
 void CheatButton::LoadLobby() {
     if (loadScene_) {
-        loadScene_(kLobbyScene);
+        loadScene_(SceneLoader::kLobbyScene);
     } else {
         engine::Log::Warn("cheat: no scene loader installed, staying in this scene");
     }

@@ -12,8 +12,6 @@ namespace velmora {
 // subsystems install.
 class CheatButton : public engine::Component {
 public:
-    static constexpr const char* kLobbyScene = "Menu";
-
     // The panel is shown on registered test devices only.
     bool IsAvailable() const;
 

@@ -2,8 +2,9 @@
 
 #include <filesystem>
 
+#include "core/debug/cheat_button.hpp"
 #include "core/message_manager.hpp"
-#include "data/cheat_button.hpp"
+#include "core/scene_loader.hpp"
 #include "data/data_test.hpp"
 #include "engine/storage/file_io.hpp"
 #include "online/game_services.hpp"
@@ -38,7 +39,7 @@ TEST_F(CheatButtonTest, GoToLevelCompletesEveryEarlierLevelOnly) {
               (std::vector<LevelState>{{1, 1, 1}, {1, 2, 1}, {1, 3, 0}, {2, 1, 0}, {2, 2, 0}}));
     ASSERT_NE(levels().currentLevel, nullptr);
     EXPECT_EQ(levels().currentLevel->id, 3);
-    EXPECT_EQ(loaded_, (std::vector<std::string>{"Menu"}));
+    EXPECT_EQ(loaded_, (std::vector<std::string>{SceneLoader::kLobbyScene}));
     EXPECT_EQ(SavedRecord().GetTotalLevel(), 2);
 
     EXPECT_FALSE(cheat_->OnClickGoToLevel(1, 9));
@@ -80,7 +81,7 @@ TEST_F(CheatButtonTest, AddGemsAndResetEverything) {
     EXPECT_EQ(SavedRecord().gem,
               0);  // the new record is saved
     EXPECT_TRUE(tutorialsReset);
-    EXPECT_EQ(loaded_, (std::vector<std::string>{"Menu"}));
+    EXPECT_EQ(loaded_, (std::vector<std::string>{SceneLoader::kLobbyScene}));
 }
 
 TEST_F(CheatButtonTest, ReachObjectiveGoesThroughTheLevelLoopHook) {
