@@ -83,9 +83,6 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
     engine::Engine* eng = engine_.get();
     driver.Register("tap", "tap NAME: taps the named object or button (\"a/b\" for a path)",
                     [eng](const std::vector<std::string>& args) {
-                        if (args.size() != 1) {
-                            throw engine::DriverError("usage: tap NAME");
-                        }
                         const auto outcome = eng->system<engine::InputRouter>().TapNamed(args[0]);
                         if (outcome == engine::TapOutcome::NotFound) {
                             throw engine::DriverError("no active object named '" + args[0] + "'");
@@ -95,9 +92,6 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                     });
     driver.Register("tap-at", "tap-at X Y: taps the screen point (pixels from the top-left corner)",
                     [eng](const std::vector<std::string>& args) {
-                        if (args.size() != 2) {
-                            throw engine::DriverError("usage: tap-at X Y");
-                        }
                         const float x = ParseCoordinate(args[0]);
                         const float y = ParseCoordinate(args[1]);
                         const auto outcome = eng->system<engine::InputRouter>().TapAt(x, y);
@@ -109,9 +103,6 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
     driver.Register(
         "load", "load SCENE: changes scene through the loading screen",
         [eng](const std::vector<std::string>& args) {
-            if (args.size() != 1) {
-                throw engine::DriverError("usage: load SCENE");
-            }
             SceneController* scenes = SceneController::Instance(*eng);
             if (!scenes) {
                 throw engine::DriverError("the game has not booted");
@@ -119,8 +110,8 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
             if (scenes->isChanging()) {
                 throw engine::DriverError("a scene change is already running; try again after it");
             }
-            if (!eng->system<engine::AsyncSceneLoader>().HasBuilder(args[0])) {
-                throw engine::DriverError("no scene named '" + args[0] + "'");
+            if (const std::string refusal = WhyNotLoadableByName(*eng, args[0]); !refusal.empty()) {
+                throw engine::DriverError(refusal);
             }
             if (!scenes->LoadScene(args[0])) {
                 throw engine::DriverError("the change to '" + args[0] + "' was refused");
@@ -147,9 +138,6 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                         if (args.empty()) {
                             return "{\"tree\":" + engine::TreeJson::Scenes(*eng) + "}";
                         }
-                        if (args.size() != 1) {
-                            throw engine::DriverError("usage: tree [NAME]");
-                        }
                         const engine::GameObject* object = eng->scenes().Find(args[0]);
                         if (!object) {
                             throw engine::DriverError("no object named '" + args[0] + "'");
@@ -164,7 +152,7 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                             {"foreground", engine::ApplicationEvent::Returned},
                         };
                         for (const auto& [name, event] : kEvents) {
-                            if (args.size() == 1 && args[0] == name) {
+                            if (args[0] == name) {
                                 eng->system<engine::ApplicationEvents>().Raise(event);
                                 return "{\"event\":" + engine::Driver::Quote(name) + "}";
                             }
@@ -174,16 +162,16 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
     driver.Register(
         "set-clock", "set-clock ISO-8601: moves the wall clock (UTC) to that moment",
         [eng](const std::vector<std::string>& args) {
-            if (args.size() != 1) {
-                throw engine::DriverError("usage: set-clock 2026-01-31T12:00:00Z");
-            }
             engine::ManualTimeSource* clock = eng->manualClock();
             if (!clock) {
                 throw engine::DriverError("set-clock needs the manual clock (headless mode)");
             }
             const auto when = engine::DateTime::ParseIso8601(args[0]);
             if (!when) {
-                throw engine::DriverError("expected an ISO-8601 date-time, got '" + args[0] + "'");
+                throw engine::DriverError(
+                    "expected a real ISO-8601 date-time such as "
+                    "2026-01-31T12:00:00Z, got '" +
+                    args[0] + "'");
             }
             clock->SetUtc(*when);
             return "{\"utc\":" + engine::Driver::Quote(eng->time().UtcNow().ToIso8601()) + "}";

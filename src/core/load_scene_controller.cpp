@@ -1,5 +1,7 @@
 #include "core/load_scene_controller.hpp"
 
+#include <algorithm>
+
 #include "engine/engine.hpp"
 #include "engine/tween/tweens.hpp"
 
@@ -42,7 +44,10 @@ void LoadSceneController::Fade(float from, float to, engine::Ease ease) {
 
 void LoadSceneController::SetAlpha(float alpha) {
     alpha_ = alpha;
-    const engine::Color white{1, 1, 1, alpha};
+    if (engine::Image* b = background.get()) {
+        b->color = engine::Color{1, 1, 1, std::min(1.0f, 2 * alpha)};
+    }
+    const engine::Color white{1, 1, 1, std::max(0.0f, 2 * alpha - 1)};
     for (auto& image : images) {
         if (engine::Image* i = image.get()) {
             i->color = white;

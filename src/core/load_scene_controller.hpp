@@ -19,6 +19,9 @@ public:
     engine::Ref<engine::RectTransform> mask;
     float originMaskWidth = 0;   // canvas units
     float originMaskHeight = 0;  // canvas units
+    // The screen's backdrop: opaque over the first half of a fade, so that whatever is drawn on
+    // it (images, loadingText) shows only over an opaque screen, never across the labels below.
+    engine::Ref<engine::Image> background;
     std::vector<engine::Ref<engine::Image>> images;
     engine::Ref<engine::Text> loadingText;
 

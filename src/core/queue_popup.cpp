@@ -2,6 +2,7 @@
 
 #include "core/message_manager.hpp"
 #include "core/queue_popup_controller.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 
 namespace velmora {
@@ -44,6 +45,10 @@ void QueuePopup::PublishClose() {
         return;
     }
     closed_ = true;
+    // Only this pop-up leaves the queue: the head may be another one by now.
+    if (QueuePopupController* queue = QueuePopupController::Instance(engine())) {
+        queue->Leave(gameObject());
+    }
     if (MessageManager* bus = MessageManager::instance(engine())) {
         bus->SendMessage(Message(VekMessageType::OnCloseQueuePopup));
     }

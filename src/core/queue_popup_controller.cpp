@@ -4,6 +4,8 @@
 #include "core/scene_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace velmora {
 
@@ -27,10 +29,30 @@ void QueuePopupController::OnDisable() {
     subscribed_ = false;
 }
 
+engine::GameObject& QueuePopupController::popupCanvas() {
+    if (engine::GameObject* existing = canvas_.get(); existing && !existing->destroyRequested()) {
+        return *existing;
+    }
+    engine::GameObject& object = gameObject().CreateChild(kCanvasName);
+    engine::Canvas& canvas = object.AddComponent<engine::Canvas>();
+    canvas.sortOrder = kCanvasSortOrder;
+    object.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, 0);
+    canvas_ = engine::Ref<engine::GameObject>(object);
+    return object;
+}
+
 void QueuePopupController::AddSubscriber(engine::GameObject& popup) {
     popup.SetActive(false);
-    popup.SetParent(&gameObject(), false);
+    engine::GameObject& parent =
+        popup.GetComponent<engine::Canvas>() ? gameObject() : popupCanvas();
+    popup.SetParent(&parent, false);
     queuePopups.emplace_back(popup);
+}
+
+void QueuePopupController::Leave(const engine::GameObject& popup) {
+    std::erase_if(queuePopups, [&popup](const engine::Ref<engine::GameObject>& entry) {
+        return entry.get() == &popup;
+    });
 }
 
 std::string QueuePopupController::ActiveElement() const {
@@ -51,9 +73,7 @@ void QueuePopupController::DropExpiredHead() {
 
 void QueuePopupController::Handle(const Message& message) {
     if (message.type == VekMessageType::OnCloseQueuePopup) {
-        if (!queuePopups.empty()) {
-            queuePopups.pop_front();
-        }
+        // The closing pop-up has left the queue already (Leave); only the head's state matters.
         DropExpiredHead();
     } else if (message.type == VekMessageType::OnChangeScene) {
         // Pending pop-ups go with the scene they were meant for.

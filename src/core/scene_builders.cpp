@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/boot_sequence.hpp"
 #include "core/load_scene_controller.hpp"
+#include "core/scene_controller.hpp"
 #include "core/scene_loader.hpp"
 #include "core/version_text.hpp"
 #include "core/widgets/button_click_audio.hpp"
@@ -54,7 +56,9 @@ void BuildLoading(engine::SceneBuildContext& context) {
     LoadSceneController& loading = canvas.AddComponent<LoadSceneController>();
     loading.mask = engine::Ref<engine::RectTransform>(
         Require(context, "LoadingCanvas/BarMask").GetComponent<engine::RectTransform>());
-    for (const char* name : {"Logo", "BarBack", "BarMask/BarFill", "Background"}) {
+    loading.background = engine::Ref<engine::Image>(
+        Require(context, "LoadingCanvas/Background").GetComponent<engine::Image>());
+    for (const char* name : {"Logo", "BarBack", "BarMask/BarFill"}) {
         const std::string path = std::string("LoadingCanvas/") + name;
         if (auto* image = Require(context, path.c_str()).GetComponent<engine::Image>()) {
             loading.images.emplace_back(image);
@@ -97,6 +101,25 @@ std::string HotelName(engine::Engine& engine, int chapter) {
     const HotelDataController* hotels = HotelDataController::Instance(engine);
     const HotelData* hotel = hotels ? hotels->GetHotelDataById(chapter) : nullptr;
     return hotel ? hotel->hotelName : "Hotel " + std::to_string(chapter);
+}
+
+// The catalogue level whose scene is `sceneName` (the current level first, the usual case), or
+// none.
+std::shared_ptr<const LevelData> FindCatalogueLevel(engine::Engine& engine,
+                                                    const std::string& sceneName) {
+    LevelDataController* levels = LevelDataController::Instance(engine);
+    if (!levels) {
+        return nullptr;
+    }
+    if (levels->currentLevel && LevelSceneName(engine, *levels->currentLevel) == sceneName) {
+        return levels->currentLevel;
+    }
+    for (const auto& candidate : levels->levelsData) {
+        if (candidate && LevelSceneName(engine, *candidate) == sceneName) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 // Interim: the lobby is not built yet. This plain scene shows the level the player would play
@@ -160,28 +183,18 @@ void BuildInterimLevel(engine::SceneBuildContext& context) {
                       "Interim level screen: this level is not playable yet."));
     SetText(Require(context, "LevelCanvas/MenuButton/Label"), Localized(engine, "menu", "Menu"));
     const std::string& name = context.scene().name();
-    LevelDataController* levels = LevelDataController::Instance(engine);
-    std::shared_ptr<const LevelData> level;
-    if (levels) {
-        if (levels->currentLevel && LevelSceneName(engine, *levels->currentLevel) == name) {
-            level = levels->currentLevel;
-        } else {
-            for (const auto& candidate : levels->levelsData) {
-                if (candidate && LevelSceneName(engine, *candidate) == name) {
-                    level = candidate;
-                    break;
-                }
-            }
-        }
-    }
-    if (level) {
+    if (const auto level = FindCatalogueLevel(engine, name)) {
         SetText(Require(context, "LevelCanvas/LevelName"),
                 engine::Localization::Format(
                     Localized(engine, "hotel_level", "{0} - Level {1}"),
                     {HotelName(engine, level->chapter), std::to_string(level->id)}));
         SetText(Require(context, "LevelCanvas/Objective"), ObjectiveText(engine, *level));
     } else {
-        SetText(Require(context, "LevelCanvas/LevelName"), name);
+        // Loads by name are checked against the catalogue first; reaching here means the game
+        // itself asked for a level the catalogue does not have. The player is shown no raw id.
+        engine::Log::Error("scene '", name, "' is not a level of the catalogue");
+        SetText(Require(context, "LevelCanvas/LevelName"),
+                Localized(engine, "level_unknown", "This level is not available"));
         SetText(Require(context, "LevelCanvas/Objective"), "");
     }
     engine::GameObject& menu = Require(context, "LevelCanvas/MenuButton");
@@ -201,10 +214,31 @@ void BuildInterimLevel(engine::SceneBuildContext& context) {
 }  // namespace
 
 void RegisterSceneBuilders(engine::AsyncSceneLoader& loader) {
-    loader.RegisterBuilder("Loading", BuildLoading);
-    loader.RegisterBuilder("Splash", BuildSplash);
-    loader.RegisterBuilder("Menu", BuildInterimMenu);
-    loader.RegisterPrefixBuilder("Hotel_", BuildInterimLevel);
+    loader.RegisterBuilder(SceneController::kLoadingScene, BuildLoading);
+    loader.RegisterBuilder(BootSequence::kSplashScene, BuildSplash);
+    loader.RegisterBuilder(SceneLoader::kLobbyScene, BuildInterimMenu);
+    loader.RegisterPrefixBuilder(kLevelScenePrefix, BuildInterimLevel);
+}
+
+std::string WhyNotLoadableByName(engine::Engine& engine, const std::string& sceneName) {
+    const std::string quoted = "'" + sceneName + "'";
+    if (sceneName == SceneController::kLoadingScene ||
+        sceneName == engine.scenes().persistentScene().name()) {
+        return quoted + " is the game's own scene and cannot be loaded by name";
+    }
+    if (sceneName.rfind(kLevelScenePrefix, 0) == 0) {
+        if (!LevelDataController::Instance(engine)) {
+            return "the level catalogue is not loaded yet; try " + quoted + " again later";
+        }
+        if (!FindCatalogueLevel(engine, sceneName)) {
+            return "no level of the catalogue has the scene " + quoted;
+        }
+        return "";
+    }
+    if (!engine.system<engine::AsyncSceneLoader>().HasBuilder(sceneName)) {
+        return "no scene named " + quoted;
+    }
+    return "";
 }
 
 }  // namespace velmora

@@ -21,6 +21,13 @@ void SceneLoader::Start() {
 }
 
 void SceneLoader::Update() {
+    if (tapPending_) {
+        const SceneController* scenes = SceneController::Instance(engine());
+        if (!waiting_ && !(scenes && scenes->isChanging())) {
+            tapPending_ = false;
+            StartPlay();
+        }
+    }
     if (!waiting_) {
         return;
     }
@@ -40,12 +47,23 @@ void SceneLoader::OnClickLoadScene(const std::string& sceneName) {
 }
 
 void SceneLoader::OnClickSplashPlayBtn() {
-    engine::Button* button = gameObject().GetComponent<engine::Button>();
-    if (used_ || waiting_ || (button && !button->interactable())) {
+    const engine::Button* button = gameObject().GetComponent<engine::Button>();
+    if (used_ || waiting_ || tapPending_ || (button && !button->interactable())) {
         return;
     }
+    StartPlay();
+}
+
+void SceneLoader::StartPlay() {
+    engine::Button* button = gameObject().GetComponent<engine::Button>();
     SceneController* scenes = SceneController::Instance(engine());
     LevelDataController* levels = LevelDataController::Instance(engine());
+    if (scenes && scenes->isChanging()) {
+        // The change that brought the splash is still fading out its loading screen: the tap is
+        // kept and honoured as soon as that change ends, never lost.
+        tapPending_ = true;
+        return;
+    }
     if (!scenes || !levels) {
         engine::Log::Error(
             "SceneLoader: the play button was tapped before the game services exist");

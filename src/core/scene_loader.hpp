@@ -23,7 +23,8 @@ public:
 
     void OnClickLoadScene(const std::string& sceneName);
     // Returning players (level 1 of hotel 1 completed) go to the lobby, new players into the first
-    // level. The button then stays non-interactive: a second tap does nothing.
+    // level. The button then stays non-interactive: a second tap does nothing. A tap while the
+    // change that brought the splash is still running is honoured when that change ends.
     void OnClickSplashPlayBtn();
 
 protected:
@@ -31,8 +32,12 @@ protected:
     void Update() override;
 
 private:
+    // The play button's change: to the lobby or the first level.
+    void StartPlay();
+
     bool waiting_ = false;
     bool used_ = false;
+    bool tapPending_ = false;
 };
 
 }  // namespace velmora

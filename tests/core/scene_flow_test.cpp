@@ -139,7 +139,7 @@ TEST_F(SceneFlowTest, LoadingScreenFadesInWithAnEaseInOnRealTime) {
     Seconds(0.25);
     // Halfway through an ease-in the screen is a quarter opaque (a linear fade would be at half).
     EXPECT_NEAR(loading->screenAlpha(), 0.25f, 0.06f);
-    EXPECT_FLOAT_EQ(text->color.a, loading->screenAlpha());
+    EXPECT_FLOAT_EQ(text->color.a, 0) << "no text over a screen that is not opaque yet";
     Seconds(0.3);
     EXPECT_FLOAT_EQ(loading->screenAlpha(), 1);
     ASSERT_FALSE(loading->images.empty());

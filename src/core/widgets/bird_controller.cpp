@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/log/log.hpp"
+#include "engine/scene/game_object.hpp"
 #include "engine/scene/transform.hpp"
 #include "engine/time/time.hpp"
 #include "engine/tween/ease.hpp"
@@ -29,6 +31,12 @@ engine::Vec3 BirdController::PointAt(float t) const {
 }
 
 void BirdController::Start() {
+    // A flight of no length would loop without ever waiting for a frame.
+    if (!(flyTime > 0) || !std::isfinite(flyTime)) {
+        engine::Log::Error("content error: bird '", gameObject().name(), "' has flyTime ", flyTime,
+                           " s; it needs a positive time, so it stays where it is");
+        return;
+    }
     StartRoutine(Fly());
 }
 
@@ -36,7 +44,9 @@ engine::Routine BirdController::Fly() {
     if (delay > 0) {
         co_await engine::wait::Seconds(delay);
     }
-    while (true) {
+    // flyTime is read again for each flight: one changed to a non-positive time mid-way ends the
+    // flights instead of looping within a frame.
+    while (flyTime > 0) {
         double elapsed = 0;
         transform().SetLocalPosition(PointAt(0));
         while (elapsed < flyTime) {

@@ -9,7 +9,8 @@
 namespace velmora {
 
 // A bird flying along a smooth path through `path` (world points) from start to end in `flyTime`
-// seconds of game time (ease-in-out), after `delay`, again and again.
+// seconds of game time (ease-in-out), after `delay`, again and again. A flyTime that is not
+// positive is a content error: logged, and the bird does not fly.
 class BirdController : public engine::Component {
 public:
     std::vector<engine::Vec3> path;

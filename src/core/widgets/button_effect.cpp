@@ -41,6 +41,11 @@ void ButtonEffect::Press() {
     if (!IsEnable || !isActiveAndEnabled()) {
         return;
     }
+    // The click that follows reaches this effect after every other listener of the button (added
+    // before or since), so the lock sees whether one of them switched the button off for good.
+    if (engine::Button* b = button_.get()) {
+        clicked_ = b->onClick.AddListener([this] { Clicked(); });
+    }
     if (shouldShrink) {
         transform().SetLocalScale(shrinkRatio);
     }
@@ -64,20 +69,21 @@ void ButtonEffect::Release() {
 }
 
 void ButtonEffect::Clicked() {
-    if (IsEnable && isActiveAndEnabled() && !locked_) {
-        locked_ = true;
-        StartRoutine(LockAfterClick());
+    if (!IsEnable || !isActiveAndEnabled() || locked_) {
+        return;
     }
-}
-
-engine::Routine ButtonEffect::LockAfterClick() {
-    co_await engine::wait::EndOfFrame();
-    // A click that switched its own button off (a one-time button) keeps it off: only the
-    // interactivity taken here is given back.
+    // Locked at the click itself: the window delivers every click queued since the last frame in
+    // one frame, and a second one must find the button closed. A click that switched its own
+    // button off (a one-time button) keeps it off: only the interactivity taken here is given back.
+    locked_ = true;
     if (engine::Button* b = button_.get(); b && b->interactable()) {
         b->SetInteractable(false);
         holding_ = true;
     }
+    StartRoutine(LockAfterClick());
+}
+
+engine::Routine ButtonEffect::LockAfterClick() {
     co_await engine::wait::RealSeconds(kLockSeconds);
     if (engine::Button* b = button_.get(); b && holding_) {
         b->SetInteractable(true);

@@ -11,9 +11,10 @@
 namespace velmora {
 
 // Press feedback for a button (its own, or the nearest one above it): shrinks while held and shows
-// the pressed material, and after a click locks the button for one second of real time so that a
-// double tap acts once (a button its click switched off stays off). Drags and scrolls that start on
-// the button go to the enclosing scroll view, so lists scroll through their buttons.
+// the pressed material, and from the click on locks the button for one second of real time so
+// that a double tap acts once, even two taps in one frame (a button its click switched off stays
+// off). Drags and scrolls that start on the button go to the enclosing scroll view, so lists
+// scroll through their buttons.
 class ButtonEffect : public engine::Component,
                      public engine::IBeginDragHandler,
                      public engine::IDragHandler,

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/app/fatal_error.hpp"
+#include "engine/encoding/utf8.hpp"
 #include "engine/engine.hpp"
 #include "engine/json/json_reader.hpp"
 #include "engine/log/log.hpp"
@@ -28,6 +30,31 @@ double ParseNumber(const std::string& text, const char* what) {
     }
 }
 
+// The argument counts a usage text declares (see Driver): words before the first ':' after the
+// command's name; "[WORD]" optional, "WORD..." any number.
+void ArgumentCounts(const std::string& usage, std::size_t& minArgs, std::size_t& maxArgs) {
+    const std::string syntax = usage.substr(0, usage.find(':'));
+    const auto words = Driver::Split(syntax);
+    minArgs = 0;
+    maxArgs = 0;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w.size() >= 3 && w.compare(w.size() - 3, 3, "...") == 0) {
+            maxArgs = std::numeric_limits<std::size_t>::max();
+            break;
+        }
+        if (w.empty() || w.front() != '[') {
+            ++minArgs;
+        }
+        ++maxArgs;
+    }
+}
+
+// The usage text's syntax part, for the error of a wrong argument count.
+std::string Syntax(const std::string& usage) {
+    return usage.substr(0, usage.find(':'));
+}
+
 std::string TimeAnswer(Engine& engine) {
     nlohmann::ordered_json j;
     j["frame"] = engine.time().frameCount();
@@ -43,9 +70,6 @@ std::string TimeAnswer(Engine& engine) {
 Driver::Driver(Engine& engine) : engine_(engine) {
     Register("wait", "wait SECONDS: runs frames at 60 per second for SECONDS of real time",
              [this](const std::vector<std::string>& args) {
-                 if (args.size() != 1) {
-                     throw DriverError("usage: wait SECONDS");
-                 }
                  double seconds = ParseNumber(args[0], "seconds");
                  if (seconds > 7 * 24 * 3600) {
                      throw DriverError("wait is limited to one week per command");
@@ -54,9 +78,6 @@ Driver::Driver(Engine& engine) : engine_(engine) {
                  return TimeAnswer(engine_);
              });
     Register("frames", "frames N: runs N frames", [this](const std::vector<std::string>& args) {
-        if (args.size() != 1) {
-            throw DriverError("usage: frames N");
-        }
         double n = ParseNumber(args[0], "frames");
         if (n != std::floor(n) || n > 10'000'000) {
             throw DriverError("frames takes a whole number up to 10000000");
@@ -77,10 +98,20 @@ Driver::Driver(Engine& engine) : engine_(engine) {
         }
         return j.dump();
     });
+    // Replaced by the offscreen renderer when there is one; without it the command says what it
+    // needs instead of reading as unknown.
+    Register("screenshot", "screenshot FILE: draws the current frame into a PNG file",
+             [](const std::vector<std::string>&) -> std::string {
+                 throw DriverError(
+                     "screenshot needs the offscreen renderer: start the game with "
+                     "--headless --render");
+             });
 }
 
 void Driver::Register(const std::string& name, std::string usage, Handler handler) {
-    commands_[name] = Command{std::move(usage), std::move(handler)};
+    Command command{std::move(usage), std::move(handler)};
+    ArgumentCounts(command.usage, command.minArgs, command.maxArgs);
+    commands_[name] = std::move(command);
 }
 
 std::vector<std::string> Driver::Split(const std::string& line) {
@@ -122,12 +153,25 @@ std::vector<std::string> Driver::Split(const std::string& line) {
 }
 
 std::string Driver::Quote(const std::string& text) {
-    return nlohmann::json(text).dump();
+    return nlohmann::json(ToValidUtf8(text)).dump();
 }
 
 std::string Driver::Execute(const std::string& line) {
+    try {
+        return Answer(line);
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("driver: cannot answer '", ToValidUtf8(line), "': ", ToValidUtf8(e.what()));
+    }
+    return R"({"ok":false,"error":"the answer could not be built"})";
+}
+
+std::string Driver::Answer(const std::string& line) {
     nlohmann::ordered_json answer;
     std::string name;
+    // Set once the handler has run: from then on the answer reports success whatever else fails.
+    bool done = false;
     try {
         auto words = Split(line);
         if (words.empty()) {
@@ -138,34 +182,90 @@ std::string Driver::Execute(const std::string& line) {
         if (it == commands_.end()) {
             throw DriverError("unknown command '" + name + "' (try help)");
         }
+        const Command& command = it->second;
         std::vector<std::string> args(words.begin() + 1, words.end());
-        std::string body = it->second.handler(args);
+        if (args.size() < command.minArgs || args.size() > command.maxArgs) {
+            throw DriverError("usage: " + Syntax(command.usage));
+        }
+        std::string body = command.handler(args);
+        done = true;
         answer["ok"] = true;
-        answer["command"] = name;
+        answer["command"] = ToValidUtf8(name);
         if (!body.empty()) {
             nlohmann::ordered_json extra;
             std::string error;
-            if (!json::Parse(body, extra, error)) {
-                throw std::runtime_error("command answer is not JSON: " + error);
-            }
-            for (auto& [k, v] : extra.items()) {
-                answer[k] = v;
+            if (json::Parse(ToValidUtf8(body), extra, error) && extra.is_object()) {
+                for (auto& [k, v] : extra.items()) {
+                    answer[k] = v;
+                }
+            } else {
+                Log::Error("driver: the answer of '", ToValidUtf8(name),
+                           "' is not a JSON object: ", error);
+                answer["warning"] = "the command ran but its answer could not be read";
             }
         }
     } catch (const DriverError& e) {
-        answer = nlohmann::ordered_json{{"ok", false}, {"command", name}, {"error", e.what()}};
+        answer = nlohmann::ordered_json{
+            {"ok", false}, {"command", ToValidUtf8(name)}, {"error", ToValidUtf8(e.what())}};
     } catch (const FatalError&) {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("driver command '", line, "' failed: ", e.what());
-        answer = nlohmann::ordered_json{{"ok", false}, {"command", name}, {"error", e.what()}};
+        Log::Error("driver command '", ToValidUtf8(line), "' failed: ", ToValidUtf8(e.what()));
+        if (done) {
+            answer = nlohmann::ordered_json{{"ok", true}, {"command", ToValidUtf8(name)}};
+            answer["warning"] = "the command ran but its answer could not be read";
+        } else {
+            answer = nlohmann::ordered_json{
+                {"ok", false}, {"command", ToValidUtf8(name)}, {"error", ToValidUtf8(e.what())}};
+        }
     }
-    return answer.dump();
+    return answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+Driver::LineRead Driver::ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer || !in.good()) {
+        return LineRead::End;
+    }
+    bool any = false;
+    bool tooLong = false;
+    while (true) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            break;
+        }
+        any = true;
+        if (c == '\n') {
+            break;
+        }
+        if (line.size() < maxBytes) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+        }
+    }
+    if (!any) {
+        return LineRead::End;
+    }
+    return tooLong ? LineRead::TooLong : LineRead::Line;
 }
 
 void Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
+    while (!quit_) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) {
+            break;
+        }
+        if (read == LineRead::TooLong) {
+            Log::Warn("driver: refused a line longer than ", kMaxLineBytes, " bytes");
+            out << R"({"ok":false,"error":"line longer than )" << kMaxLineBytes
+                << R"( bytes refused"})" << '\n';
+            out.flush();
+            continue;
+        }
         auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') {
             continue;

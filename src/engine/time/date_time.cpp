@@ -33,6 +33,14 @@ bool ReadInt(std::string_view text, size_t& pos, size_t digits, int& out) {
     return true;
 }
 
+// Days in a month of the proleptic Gregorian calendar, so that a parse can refuse 2030-02-29
+// instead of rolling it over into March.
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 }  // namespace
 
 std::int64_t DaysFromCivil(int year, int month, int day) {
@@ -74,7 +82,7 @@ std::optional<DateTime> DateTime::ParseIso8601(std::string_view text) {
         !ReadInt(text, pos, 2, d)) {
         return std::nullopt;
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > 31) {
+    if (mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo)) {
         return std::nullopt;
     }
     Micros offset = 0;
