@@ -21,7 +21,8 @@ public:
     float stoppingDistance = 0;  // world units short of the path's end where the walk stops
 
     // Walks to `destination`. The path is planned at once when a floor mesh exists, else as soon
-    // as one is built. Setting the destination it already has does not plan again.
+    // as one is built; an agent standing off the floor is first put on its nearest point. Setting
+    // the destination it already has does not plan again.
     void SetDestination(Vec2 destination);
     // Stops and forgets the destination.
     void ResetPath();
