@@ -100,7 +100,8 @@ Driver::Driver(Engine& engine) : engine_(engine) {
     });
     // Replaced by the offscreen renderer when there is one; without it the command says what it
     // needs instead of reading as unknown.
-    Register("screenshot", "screenshot FILE: draws the current frame into a PNG file",
+    Register("screenshot",
+             "screenshot FILE: draws the current frame into a PNG file (needs --render)",
              [](const std::vector<std::string>&) -> std::string {
                  throw DriverError(
                      "screenshot needs the offscreen renderer: start the game with "
