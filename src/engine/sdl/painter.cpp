@@ -399,14 +399,24 @@ void Painter::FillPie(Vec2 center, float radius, float startDegrees, float sweep
     }
     sweepDegrees = std::clamp(sweepDegrees, -360.0f, 360.0f);
     int seg = Segments(radius, sweepDegrees);
-    std::vector<Vec2> rim;
+    // The curved edge is soft; the straight ones from the centre stay as they are.
+    const bool smooth = radius * 2 >= kSmoothMin;
+    const float edge = smooth ? radius - 0.5f : radius;
+    std::vector<Vec2> rim, fade;
     rim.reserve(static_cast<size_t>(seg) + 1);
     for (int i = 0; i <= seg; ++i) {
-        rim.push_back(OnCircle(
-            center, radius, radius,
-            startDegrees + sweepDegrees * static_cast<float>(i) / static_cast<float>(seg)));
+        const float a =
+            startDegrees + sweepDegrees * static_cast<float>(i) / static_cast<float>(seg);
+        rim.push_back(OnCircle(center, edge, edge, a));
+        if (smooth) {
+            fade.push_back(OnCircle(center, radius + 0.5f, radius + 0.5f, a));
+        }
     }
     AddFan(center, color, rim, color, false);
+    if (smooth) {
+        const std::vector<Color> colours(rim.size(), color);
+        AddFringe(rim, fade, colours, false);
+    }
     Submit();
 }
 

@@ -64,6 +64,11 @@ TEST(PainterEdgesTest, RoundedShapesHaveSoftEdgesAndKeepTheirSize) {
              p.FillRoundedGradient({20, 40, 160, 120}, 30, Color::White(), Color::White());
          },
          160 * 120 - (4 - pi) * 30 * 30, 2 * (160 + 120) - (8 - 2 * pi) * 30},
+        {"half pie",
+         [](Painter& p) {
+             p.FillPie({100, 100}, 60, 0, 180, Color::White());
+         },
+         pi * 60 * 60 / 2, pi * 60},
         {"ring",
          [](Painter& p) {
              p.FillRing({100, 100}, 80, 50, Color::White());
