@@ -1,15 +1,20 @@
 // velmora: plays Velmora Hotel. `velmora --headless` runs the same game without a window, driven by
 // one command a line (see the README).
+#include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game.hpp"
 #include "engine/automation/driver.hpp"
+#include "engine/automation/replay_commands.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/folder_lock.hpp"
 #include "engine/storage/paths.hpp"
+#include "replay_main.hpp"
 #include "validate_content.hpp"
 #include "window_main.hpp"
 
@@ -22,17 +27,24 @@ struct CommandLine {
     std::string dataDir;
     std::string contentDir;
     std::string command;  // a sub-command such as validate-content
+    std::optional<std::uint64_t> seed;
+    std::string record;  // write the session to this replay file
+    std::string replay;  // headless: play this replay file and check it
     bool help = false;
 };
 
 const char* kUsage =
     "usage: velmora [--headless [--render] [--script FILE|-]]\n"
-    "               [--data-dir DIR] [--content-dir DIR]\n"
+    "               [--data-dir DIR] [--content-dir DIR] [--seed N] [--record FILE]\n"
+    "       velmora --headless --replay FILE [--content-dir DIR]\n"
     "  --headless        run without a window, reading driver commands (one a line)\n"
     "  --render          with --headless: draw offscreen so that `screenshot FILE` works\n"
     "  --script FILE     read the commands from FILE instead of standard input\n"
     "  --data-dir DIR    keep the save and settings in DIR (also VELMORA_DATA_DIR)\n"
     "  --content-dir DIR read the shipped documents from DIR (also VELMORA_CONTENT_DIR)\n"
+    "  --seed N          seed the game's randomness with N (otherwise drawn and logged)\n"
+    "  --record FILE     record the session (inputs, start state, state hashes) to FILE\n"
+    "  --replay FILE     with --headless: play a recorded session and check its state hashes\n"
     "       velmora validate-content [--content-dir DIR]\n"
     "                    check every shipped document; one line per problem\n";
 
@@ -64,6 +76,31 @@ bool Parse(int argc, char** argv, CommandLine& out) {
             if (!value(out.contentDir)) {
                 return false;
             }
+        } else if (a == "--seed") {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            std::size_t used = 0;
+            try {
+                if (!text.empty() && text[0] != '-') {
+                    out.seed = std::stoull(text, &used, 10);
+                }
+            } catch (const std::exception&) {
+            }
+            if (!out.seed || used != text.size()) {
+                std::cerr << "velmora: --seed takes a whole number from 0 to 2^64-1, got '" << text
+                          << "'\n";
+                return false;
+            }
+        } else if (a == "--record") {
+            if (!value(out.record)) {
+                return false;
+            }
+        } else if (a == "--replay") {
+            if (!value(out.replay)) {
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (!a.empty() && a[0] != '-' && out.command.empty()) {
@@ -81,13 +118,28 @@ int RunHeadless(const CommandLine& cl) {
     options.headless = true;
     options.dataDir = cl.dataDir;
     options.contentDir = cl.contentDir;
+    options.seed = cl.seed;
     velmora::Game game(options);
     engine::Log::SetFile(game.engine().paths().persistentDataPath / "velmora.log");
     engine::Driver driver(game.engine());
+    // The journal starts before the boot, so that `record FILE` can write the session whole.
+    auto& recorder = game.engine().system<engine::InputRecorder>();
+    recorder.BeginSession();
+    if (!cl.record.empty()) {
+        std::string error;
+        if (!recorder.StartFile(cl.record, error)) {
+            std::cerr << "velmora: " << error << "\n";
+            return 2;
+        }
+    }
     // The renderer comes before the boot so that the first scenes find the art's sprite sizes.
     auto renderer = cl.render ? velmora::app::AttachHeadlessRenderer(game, driver) : nullptr;
     game.Boot();
     game.RegisterDriverCommands(driver);
+    const std::string contentDir = cl.contentDir;
+    engine::RegisterReplayCommands(driver, game.engine(), [contentDir](const auto& file) {
+        return velmora::app::ReplaySession(file, contentDir);
+    });
     if (cl.script == "-") {
         driver.Run(std::cin, std::cout);
     } else {
@@ -98,6 +150,7 @@ int RunHeadless(const CommandLine& cl) {
         }
         driver.Run(in, std::cout);
     }
+    recorder.StopFile();
     return 0;
 }
 
@@ -119,6 +172,14 @@ int main(int argc, char** argv) {
         std::cerr << "velmora: unknown command " << cl.command << "\n" << kUsage;
         return 2;
     }
+    if (!cl.replay.empty()) {
+        if (!cl.headless) {
+            std::cerr << "velmora: --replay plays headless; add --headless\n";
+            return 2;
+        }
+        return velmora::app::ReportContentErrors(
+            [&cl] { return velmora::app::RunReplay(cl.replay, cl.contentDir); });
+    }
     // One game per data folder, held until the process ends: a second copy would overwrite the
     // first one's progress with its own.
     std::string lockError;
@@ -132,7 +193,7 @@ int main(int argc, char** argv) {
     }
     return velmora::app::ReportContentErrors([&cl] {
         if (!cl.headless) {
-            return velmora::app::RunWindow(cl.dataDir, cl.contentDir);
+            return velmora::app::RunWindow(cl.dataDir, cl.contentDir, cl.seed, cl.record);
         }
         return RunHeadless(cl);
     });

@@ -7,6 +7,7 @@
 #include "core/game.hpp"
 #include "engine/app/fatal_error.hpp"
 #include "engine/automation/driver.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/log/log.hpp"
 
 #ifdef VELMORA_HAS_WINDOW
@@ -22,7 +23,8 @@ namespace velmora::app {
 
 #ifdef VELMORA_HAS_WINDOW
 
-int RunWindow(const std::string& dataDir, const std::string& contentDir) {
+int RunWindow(const std::string& dataDir, const std::string& contentDir,
+              std::optional<std::uint64_t> seed, const std::string& recordFile) {
     if (engine::sdl::Window::NoDisplayAvailable()) {
         std::cerr << engine::sdl::Window::kNoDisplayMessage << "\n";
         return 1;
@@ -31,6 +33,7 @@ int RunWindow(const std::string& dataDir, const std::string& contentDir) {
     options.headless = false;  // the system clock, and the render phase runs
     options.dataDir = dataDir;
     options.contentDir = contentDir;
+    options.seed = seed;
     Game game(options);
     engine::Log::SetFile(game.engine().paths().persistentDataPath / "velmora.log");
     std::string error;
@@ -51,9 +54,20 @@ int RunWindow(const std::string& dataDir, const std::string& contentDir) {
     engine::sdl::SceneRenderer& renderer = *art;
     engine::sdl::EventPump pump(game.engine(), window.get());
     pump.SyncScreenSize();
+    // The journal starts before the boot, with the window's size, so the recording is whole.
+    auto& recorder = game.engine().system<engine::InputRecorder>();
+    recorder.BeginSession();
+    if (!recordFile.empty()) {
+        std::string recordError;
+        if (!recorder.StartFile(recordFile, recordError)) {
+            std::cerr << "velmora: " << recordError << "\n";
+            return 2;
+        }
+    }
     game.Boot();
     engine::sdl::WindowLoop loop(game.engine(), *window, renderer, pump);
     loop.Run();
+    recorder.StopFile();
     return 0;
 }
 
@@ -69,7 +83,8 @@ std::shared_ptr<void> AttachHeadlessRenderer(Game& game, engine::Driver& driver)
 
 #else
 
-int RunWindow(const std::string&, const std::string&) {
+int RunWindow(const std::string&, const std::string&, std::optional<std::uint64_t>,
+              const std::string&) {
     std::cerr << "velmora: this build has no window (SDL2 was not found); run `velmora --headless`"
               << "\n";
     return 1;

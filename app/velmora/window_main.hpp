@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -13,8 +15,10 @@ class Game;
 namespace velmora::app {
 
 // Plays the game in a window until it is closed. Returns the process exit code; with no display
-// it says so in one line, pointing to the headless mode.
-int RunWindow(const std::string& dataDir, const std::string& contentDir);
+// it says so in one line, pointing to the headless mode. `seed` seeds the game's randomness (drawn
+// when empty); a non-empty `recordFile` records the session there.
+int RunWindow(const std::string& dataDir, const std::string& contentDir,
+              std::optional<std::uint64_t> seed, const std::string& recordFile);
 
 // Gives a headless game an offscreen renderer and the driver's `screenshot FILE` command. The
 // returned holder must outlive the driver's use. Null (after one line on standard error) when

@@ -10,9 +10,12 @@
 #include "core/queue_popup_controller.hpp"
 #include "core/scene_builders.hpp"
 #include "core/scene_controller.hpp"
+#include "data/data_controller.hpp"
 #include "engine/app/application_events.hpp"
 #include "engine/automation/driver.hpp"
+#include "engine/automation/state_hash.hpp"
 #include "engine/automation/tree_json.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/input/input_router.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/async_scene_loader.hpp"
@@ -48,6 +51,20 @@ const char* OutcomeName(engine::TapOutcome outcome) {
     return "nothing";
 }
 
+const char* RemoteFetchStatusName(RemoteFetchStatus status) {
+    switch (status) {
+        case RemoteFetchStatus::Unavailable:
+            return "unavailable";
+        case RemoteFetchStatus::Pending:
+            return "pending";
+        case RemoteFetchStatus::Completed:
+            return "completed";
+        case RemoteFetchStatus::Failed:
+            return "failed";
+    }
+    return "unavailable";
+}
+
 }  // namespace
 
 Game::Game(engine::EngineOptions options)
@@ -74,6 +91,23 @@ void Game::Boot() {
     eng.system<GameServices>();
     services.AddComponent<BootSequence>();
     services.SetActive(true);
+
+    // The player's record decides play as much as the scene does; it joins the state hash as
+    // its JSON text (the save file itself is written off the frame, so its bytes lag).
+    eng.system<engine::StateHashSources>().Add(
+        engine::StatePart::Save, [&eng](engine::StateHasher& hasher) {
+            const DataController* data = DataController::Instance(eng);
+            hasher.Bool(data && data->gameData);
+            if (data && data->gameData) {
+                hasher.Text(data->gameData->ToJson());
+            }
+        });
+    // What the outside world answered at the start, for the replay file's header.
+    auto& recorder = eng.system<engine::InputRecorder>();
+    recorder.SetEnvironment("ads", "none");
+    recorder.SetEnvironment(
+        "remoteConfig",
+        RemoteFetchStatusName(eng.system<GameServices>().remoteConfig().fetchStatus()));
 
     engine::Log::Info("Velmora Hotel booted; data folder ",
                       eng.paths().persistentDataPath.string());
@@ -173,7 +207,11 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                     "2026-01-31T12:00:00Z, got '" +
                     args[0] + "'");
             }
-            clock->SetUtc(*when);
+            // Through the recorder, so that a replay moves the clock on the same tick.
+            engine::InputCommand command;
+            command.kind = engine::InputCommandKind::SetClock;
+            command.utcMicros = when->micros();
+            eng->system<engine::InputRecorder>().Apply(command);
             return "{\"utc\":" + engine::Driver::Quote(eng->time().UtcNow().ToIso8601()) + "}";
         });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/crypto/crypto.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/file_io.hpp"
 
@@ -20,16 +21,32 @@ std::shared_ptr<TimeSource> MakeSource(const EngineOptions& options) {
     return std::make_shared<SystemTimeSource>();
 }
 
+std::uint64_t ChooseSeed(const EngineOptions& options) {
+    if (options.seed) {
+        return *options.seed;
+    }
+    std::uint8_t bytes[8] = {};
+    SecureRandomBytes(bytes);
+    std::uint64_t seed = 0;
+    for (std::uint8_t b : bytes) {
+        seed = (seed << 8u) | b;
+    }
+    return seed;
+}
+
 }  // namespace
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       timeSource_(MakeSource(options_)),
       time_(*timeSource_),
+      random_(ChooseSeed(options_)),
       paths_(Paths::Resolve(options_.appName, options_.dataDir, options_.contentDir)),
       assets_(paths_.contentPath),
       routines_(time_) {
     paths_.CreateFolders();
+    Log::Info("random seed ", random_.seed(),
+              options_.seed ? " (given)" : " (drawn; repeat with --seed)");
     RemoveStaleTemporaries(paths_.persistentDataPath);
     fileWriter_ = std::make_unique<AsyncFileWriter>([this](auto task) { Post(std::move(task)); });
     settings_ =

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "engine/assets/text_assets.hpp"
 #include "engine/engine_system.hpp"
 #include "engine/frame_phase.hpp"
+#include "engine/random/random.hpp"
 #include "engine/routine/routine_scheduler.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
@@ -33,6 +35,9 @@ struct EngineOptions {
     bool headless = true;              // no render phase
     // The clock. Null: a ManualTimeSource when headless, the system clock otherwise.
     std::shared_ptr<TimeSource> timeSource;
+    // Seed of the engine's random source. Empty: drawn from the secure source (and logged, so
+    // that a session can be repeated with --seed).
+    std::optional<std::uint64_t> seed;
 };
 
 // The running game's context: clock, scheduler, scenes, settings, folders, content, singletons and
@@ -55,6 +60,9 @@ public:
     const TextAssets& assets() const { return assets_; }
     bool headless() const { return options_.headless; }
     TimeSource& timeSource() { return *timeSource_; }
+    // The one source of simulation randomness, seeded at start.
+    Random& random() { return random_; }
+    const Random& random() const { return random_; }
     // The manual clock, or null when the engine runs on the system clock.
     ManualTimeSource* manualClock() { return dynamic_cast<ManualTimeSource*>(timeSource_.get()); }
 
@@ -131,6 +139,7 @@ private:
     EngineOptions options_;
     std::shared_ptr<TimeSource> timeSource_;
     Time time_;
+    Random random_;
     Paths paths_;
     TextAssets assets_;
     std::unique_ptr<Settings> settings_;

@@ -24,6 +24,7 @@ engine::EngineOptions TestOptions(const std::filesystem::path& dataDir) {
     options.headless = true;
     options.dataDir = dataDir;
     options.timeSource = std::make_shared<engine::ManualTimeSource>();
+    options.seed = kTestSeed;
     return options;
 }
 

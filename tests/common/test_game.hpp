@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -21,7 +22,11 @@ private:
     std::filesystem::path path_;
 };
 
-// Engine options for a test: manual clock, headless, data in `dataDir`, shipped content.
+// The random seed every test engine starts with, so that a test's draws are the same each run.
+inline constexpr std::uint64_t kTestSeed = 20261224;
+
+// Engine options for a test: manual clock, headless, data in `dataDir`, shipped content, the
+// fixed seed.
 engine::EngineOptions TestOptions(const std::filesystem::path& dataDir);
 
 // Fixture: a fresh engine in a temporary data folder with a manual clock, not yet booted.

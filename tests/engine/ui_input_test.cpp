@@ -216,7 +216,9 @@ TEST_F(UiInputTest, RecordedTapsReplayAtTheSameFrames) {
     ASSERT_EQ(recorded.size(), 3u);
     EXPECT_EQ(recorded[1].frame - recorded[0].frame, 2);
     EXPECT_EQ(clicks, 2);
-    input().Replay(recorded);
+    input().Replay(recorded, input().recordingStart());
+    Frames(3);
+    EXPECT_EQ(clicks, 2) << "the first tap keeps its lead-in of three ticks";
     Frames(1);
     EXPECT_EQ(clicks, 3);
     Frames(1);

@@ -1,6 +1,7 @@
 #include "engine/anim/animator.hpp"
 
 #include "engine/anim/animation_clips.hpp"
+#include "engine/automation/state_hasher.hpp"
 #include "engine/engine.hpp"
 
 namespace engine {
@@ -28,6 +29,14 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::Update() {
     const double dt = unscaledTime ? time().unscaledDeltaTime() : time().deltaTime();
     stateTime_ += dt * speed;
+}
+
+void Animator::HashState(StateHasher& hasher) const {
+    hasher.Text(controller).Real(speed).Bool(unscaledTime).Text(state_).Real(stateTime_);
+    hasher.Int(playCount_).Word(bools_.size());
+    for (const auto& [name, value] : bools_) {
+        hasher.Text(name).Bool(value);
+    }
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 // the clip loops); nothing is drawn for an unknown clip.
 class Animator : public Component {
 public:
+    void HashState(StateHasher& hasher) const override;
     std::string controller;
     float speed = 1;
     // Advances on unscaled time (interface animations that play while the game is paused).

@@ -1,6 +1,7 @@
 #include "engine/input/input_router.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/draw_order.hpp"
 #include "engine/ui/graphic.hpp"
@@ -152,11 +153,15 @@ TapTarget* InputRouter::RaycastWorld(Vec2 screenPoint) const {
 void InputRouter::StartRecording() {
     recorded_.clear();
     recording_ = true;
+    recordingStart_ = engine_.time().frameCount();
 }
 
 void InputRouter::Record(InputCommand command) {
+    command.frame = engine_.time().frameCount();
+    if (InputRecorder* recorder = engine_.FindSystem<InputRecorder>()) {
+        recorder->Record(command);
+    }
     if (recording_) {
-        command.frame = engine_.time().frameCount();
         recorded_.push_back(std::move(command));
     }
 }
@@ -178,6 +183,13 @@ TapOutcome InputRouter::Execute(const InputCommand& command) {
             return TapOutcome::Nothing;
         case InputCommandKind::Scroll:
             Scroll(command.position, command.delta);
+            return TapOutcome::Nothing;
+        case InputCommandKind::Back:
+        case InputCommandKind::Background:
+        case InputCommandKind::Foreground:
+        case InputCommandKind::SetClock:
+        case InputCommandKind::Resize:
+            // Not pointer input: the InputRecorder applies these.
             return TapOutcome::Nothing;
     }
     return TapOutcome::Nothing;
@@ -326,11 +338,10 @@ TapOutcome InputRouter::DoTapNamed(const std::string& name) {
     return TapOutcome::Nothing;
 }
 
-void InputRouter::Replay(std::vector<InputCommand> commands) {
+void InputRouter::Replay(std::vector<InputCommand> commands, std::int64_t recordedFrom) {
     replay_ = std::move(commands);
     replayNext_ = 0;
-    const std::int64_t first = replay_.empty() ? 0 : replay_.front().frame;
-    replayOffset_ = engine_.time().frameCount() + 1 - first;
+    replayOffset_ = engine_.time().frameCount() - recordedFrom;
 }
 
 void InputRouter::ReplayFrame() {
@@ -338,7 +349,9 @@ void InputRouter::ReplayFrame() {
         return;
     }
     const std::int64_t frame = engine_.time().frameCount();
-    while (replayNext_ < replay_.size() && replay_[replayNext_].frame + replayOffset_ <= frame) {
+    // This hook runs at the start of a tick, so the commands due are those taken after an
+    // earlier tick.
+    while (replayNext_ < replay_.size() && replay_[replayNext_].frame + replayOffset_ < frame) {
         Execute(replay_[replayNext_++]);
     }
     if (replayNext_ >= replay_.size()) {

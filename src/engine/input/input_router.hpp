@@ -48,13 +48,18 @@ public:
     // The world TapTarget under a screen point, or null.
     TapTarget* RaycastWorld(Vec2 screenPoint) const;
 
+    // Keeps this router's own commands with their ticks (a session's journal of every input is
+    // the InputRecorder's, which the router also reports to).
     void StartRecording();
     void StopRecording() { recording_ = false; }
     bool isRecording() const { return recording_; }
     const std::vector<InputCommand>& recorded() const { return recorded_; }
-    // Executes each command in the frame it was recorded in (relative to the first command's frame,
-    // starting with the next frame).
-    void Replay(std::vector<InputCommand> commands);
+    // The tick StartRecording was called at.
+    std::int64_t recordingStart() const { return recordingStart_; }
+    // Plays commands recorded from tick `recordedFrom` on, keeping their distance from it: a
+    // command taken after tick T (between ticks T and T+1) runs at the start of the tick that
+    // follows T + (now - recordedFrom), before anything else of that tick.
+    void Replay(std::vector<InputCommand> commands, std::int64_t recordedFrom);
     bool isReplaying() const { return !replay_.empty(); }
 
     // Pixels a held pointer must move before a drag begins (and the click is cancelled).
@@ -71,6 +76,7 @@ private:
     Engine& engine_;
     int hook_ = 0;
     bool recording_ = false;
+    std::int64_t recordingStart_ = 0;
     std::vector<InputCommand> recorded_;
     std::vector<InputCommand> replay_;
     size_t replayNext_ = 0;

@@ -38,6 +38,10 @@ public:
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
 
+    // Adds the state of this component that decides play to a state hash (see
+    // engine/automation/state_hash.hpp): values, never pointers or memory layout.
+    virtual void HashState(StateHasher&) const {}
+
 protected:
     Component() = default;
 

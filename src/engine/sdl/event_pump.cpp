@@ -4,6 +4,7 @@
 
 #include "engine/app/application_events.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/input/input_router.hpp"
 #include "engine/sdl/window.hpp"
 #include "engine/ui/screen.hpp"
@@ -40,7 +41,15 @@ void EventPump::SyncScreenSize() {
     if (window_) {
         int w = 0, h = 0;
         window_->PixelSize(w, h);
-        engine_.system<Screen>().SetSize(w, h);
+        const Screen& screen = engine_.system<Screen>();
+        if (w != screen.width() || h != screen.height()) {
+            // A resize is an input: the layout and every hit test depend on it.
+            InputCommand resize;
+            resize.kind = InputCommandKind::Resize;
+            resize.width = w;
+            resize.height = h;
+            engine_.system<InputRecorder>().Apply(resize);
+        }
     }
 }
 

@@ -36,6 +36,10 @@ public:
     bool Flush();
     bool dirty() const { return dirty_; }
     const std::filesystem::path& file() const { return file_; }
+    // Every key with its value, in key order (the state hash reads them).
+    const std::map<std::string, std::variant<int, float, std::string>>& values() const {
+        return values_;
+    }
 
 private:
     using Value = std::variant<int, float, std::string>;

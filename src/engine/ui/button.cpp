@@ -1,5 +1,6 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas_group.hpp"
 
@@ -73,6 +74,10 @@ void Button::ApplyTint() {
     if (Graphic* g = targetGraphic.get()) {
         g->stateTint = !interactable_ ? disabledTint : pressed_ ? pressedTint : normalTint;
     }
+}
+
+void Button::HashState(StateHasher& hasher) const {
+    hasher.Bool(interactable_).Bool(pressed_);
 }
 
 }  // namespace engine

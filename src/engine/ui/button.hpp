@@ -19,6 +19,7 @@ class Button : public Component,
                public IPointerClickHandler,
                public IPointerExitHandler {
 public:
+    void HashState(StateHasher& hasher) const override;
     Signal<> onClick;
     // Raised on press, release and exit, for effects such as ButtonEffect.
     Signal<> onPress;

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_group.hpp"
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 
 namespace engine {
@@ -19,6 +20,10 @@ bool GroupsAllowInteraction(const GameObject& object) {
         }
     }
     return true;
+}
+
+void CanvasGroup::HashState(StateHasher& hasher) const {
+    hasher.Real(alpha).Bool(interactable).Bool(blocksRaycasts).Bool(ignoreParentGroups);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@ namespace engine {
 // alpha of each group above it (see Graphic::GroupAlpha).
 class CanvasGroup : public Component {
 public:
+    void HashState(StateHasher& hasher) const override;
     float alpha = 1;
     // When off, no button or toggle below reacts.
     bool interactable = true;

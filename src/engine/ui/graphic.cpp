@@ -1,5 +1,6 @@
 #include "engine/ui/graphic.hpp"
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -62,6 +63,11 @@ bool Graphic::IsRaycastable() const {
         }
     }
     return inCanvas;
+}
+
+void Graphic::HashState(StateHasher& hasher) const {
+    hasher.Colour(color).Colour(stateTint).Text(material.name).Colour(material.tint);
+    hasher.Reals(material.greyscale, material.brightness).Bool(raycastTarget);
 }
 
 }  // namespace engine

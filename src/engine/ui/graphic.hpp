@@ -15,6 +15,7 @@ class RectTransform;
 // color × stateTint × material and an alpha of color.a × GroupAlpha() of the canvas groups above.
 class Graphic : public Component {
 public:
+    void HashState(StateHasher& hasher) const override;
     Color color = Color::White();
     // Set by a Button on its target graphic for its normal, pressed and disabled looks.
     Color stateTint = Color::White();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/sprite_catalog.hpp"
@@ -22,6 +23,12 @@ bool Image::SetNativeSize() {
     const Vec2 current = rect.size();
     rect.sizeDelta = rect.sizeDelta + (*size - current);
     return true;
+}
+
+void Image::HashState(StateHasher& hasher) const {
+    Graphic::HashState(hasher);
+    hasher.Text(sprite).Int(static_cast<int>(type)).Int(static_cast<int>(fillMethod));
+    hasher.Int(fillOrigin).Bool(fillClockwise).Bool(preserveAspect).Real(fillAmount_);
 }
 
 }  // namespace engine

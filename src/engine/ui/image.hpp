@@ -27,6 +27,7 @@ enum class FillMethod {
 // gives (radial fills sweep clockwise when fillClockwise is set).
 class Image : public Graphic {
 public:
+    void HashState(StateHasher& hasher) const override;
     std::string sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;

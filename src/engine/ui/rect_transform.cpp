@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 
@@ -106,6 +107,11 @@ Rect RectTransform::ScreenRect() const {
     Canvas* canvas = rootCanvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+void RectTransform::HashState(StateHasher& hasher) const {
+    hasher.Vector(anchorMin).Vector(anchorMax).Vector(pivot).Vector(sizeDelta);
+    hasher.Vector(anchoredPosition);
 }
 
 }  // namespace engine

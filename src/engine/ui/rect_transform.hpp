@@ -24,6 +24,7 @@ class Canvas;
 // An object with a root Canvas always fills the whole canvas (its anchors are ignored).
 class RectTransform : public Component {
 public:
+    void HashState(StateHasher& hasher) const override;
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -1,5 +1,6 @@
 #include "engine/ui/sprite_renderer.hpp"
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/sprite_catalog.hpp"
 
@@ -13,6 +14,11 @@ Vec2 SpriteRenderer::DrawSize() const {
         return *native;
     }
     return {100, 100};
+}
+
+void SpriteRenderer::HashState(StateHasher& hasher) const {
+    hasher.Text(sprite).Colour(color).Text(material.name).Colour(material.tint);
+    hasher.Bool(flipX).Bool(flipY).Int(sortingOrder).Vector(size);
 }
 
 }  // namespace engine

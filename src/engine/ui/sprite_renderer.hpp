@@ -17,6 +17,7 @@ namespace engine {
 // lossy scale, turned by its world yaw, mirrored by flipX/flipY, tinted color × material.
 class SpriteRenderer : public Component {
 public:
+    void HashState(StateHasher& hasher) const override;
     std::string sprite;
     Color color = Color::White();
     Material material;

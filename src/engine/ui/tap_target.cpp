@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 
@@ -26,6 +27,10 @@ bool TapTarget::Select() {
     }
     onSelect.Invoke();
     return true;
+}
+
+void TapTarget::HashState(StateHasher& hasher) const {
+    hasher.Bool(interactable);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 // Renderer: nothing to draw.
 class TapTarget : public Component {
 public:
+    void HashState(StateHasher& hasher) const override;
     Signal<> onSelect;
     Vec2 hitSize{0, 0};
     Vec2 hitOffset{0, 0};

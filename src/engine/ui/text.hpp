@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace engine {
@@ -40,6 +41,13 @@ public:
     float lineSpacing = 1;
 
     Text() { raycastTarget = false; }
+
+    void HashState(StateHasher& hasher) const override {
+        Graphic::HashState(hasher);
+        hasher.Text(text).Text(font).Real(fontSize);
+        hasher.Word(static_cast<std::uint64_t>(alignment) << 1u | (autoSize ? 1u : 0u));
+        hasher.Real(autoSizeMin).Real(autoSizeMax).Real(lineSpacing);
+    }
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/toggle.hpp"
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/canvas_group.hpp"
 
@@ -37,6 +38,10 @@ void Toggle::ShowGraphic() {
     if (Graphic* g = graphic.get()) {
         g->gameObject().SetActive(isOn_);
     }
+}
+
+void Toggle::HashState(StateHasher& hasher) const {
+    hasher.Bool(isOn_).Bool(interactable);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 // Renderer: nothing of its own; the check mark is an ordinary graphic that is shown or hidden.
 class Toggle : public Component, public IPointerClickHandler {
 public:
+    void HashState(StateHasher& hasher) const override;
     Ref<Graphic> graphic;
     Signal<bool> onValueChanged;
     bool interactable = true;

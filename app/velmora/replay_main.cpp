@@ -1,0 +1,91 @@
+// Replays of recorded sessions: each one in a fresh game of its own, beside any game that runs.
+#include "replay_main.hpp"
+
+#include <iostream>
+
+#include "core/game.hpp"
+#include "engine/crypto/crypto.hpp"
+#include "engine/input/input_recorder.hpp"
+#include "engine/log/log.hpp"
+#include "engine/storage/file_io.hpp"
+#include "engine/storage/paths.hpp"
+
+namespace velmora::app {
+
+namespace {
+
+// A fresh folder for the replay's player files, removed with it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::uint8_t bytes[8] = {};
+        engine::SecureRandomBytes(bytes);
+        std::string name = "velmora-replay-";
+        for (std::uint8_t b : bytes) {
+            name += "0123456789abcdef"[b >> 4u];
+            name += "0123456789abcdef"[b & 15u];
+        }
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+engine::ReplayOutcome ReplaySession(const std::filesystem::path& file,
+                                    const std::string& contentDir) {
+    engine::ReplayOutcome outcome;
+    engine::ReplayFile replay;
+    if (!engine::ReadReplayFile(file, replay, outcome.error)) {
+        return outcome;
+    }
+    ScratchFolder folder;
+    const auto content = engine::Paths::Resolve("velmora", folder.path(), contentDir).contentPath;
+    const std::string build = Trimmed(engine::ReadFile(content / "build_version.txt").value_or(""));
+    if (build != replay.header.build) {
+        outcome.error = "recorded with build " + replay.header.build + ", this is build " + build;
+        return outcome;
+    }
+    if (engine::ContentDigest(content) != replay.header.contentDigest) {
+        outcome.error = "recorded with other content (digest " + replay.header.contentDigest +
+                        ") than " + content.string();
+        return outcome;
+    }
+    if (!engine::RestoreSessionFiles(replay, folder.path(), outcome.error)) {
+        return outcome;
+    }
+    Game game(engine::ReplayEngineOptions(replay, folder.path(), contentDir));
+    engine::ReplayPlayer player(game.engine(), replay);
+    game.Boot();
+    outcome = player.Run();
+    return outcome;
+}
+
+int RunReplay(const std::filesystem::path& file, const std::string& contentDir) {
+    const engine::ReplayOutcome outcome = ReplaySession(file, contentDir);
+    std::cout << "{\"ok\":" << (outcome.ok ? "true" : "false") << "," << outcome.Json().substr(1)
+              << "\n";
+    if (!outcome.ok) {
+        std::cerr << "velmora: replay " << file.string() << ": " << outcome.Describe() << "\n";
+    }
+    return outcome.ok ? 0 : outcome.error.empty() ? 1 : 2;
+}
+
+}  // namespace velmora::app
