@@ -141,11 +141,12 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
             if (!scenes) {
                 throw engine::DriverError("the game has not booted");
             }
-            if (scenes->isChanging()) {
-                throw engine::DriverError("a scene change is already running; try again after it");
-            }
+            // A name that can never load is said so first, even while another change runs.
             if (const std::string refusal = WhyNotLoadableByName(*eng, args[0]); !refusal.empty()) {
                 throw engine::DriverError(refusal);
+            }
+            if (scenes->isChanging()) {
+                throw engine::DriverError("a scene change is already running; try again after it");
             }
             if (!scenes->LoadScene(args[0])) {
                 throw engine::DriverError("the change to '" + args[0] + "' was refused");

@@ -46,6 +46,9 @@ TEST_F(DriverCommandsTest, LoadTakesOnlyCatalogueLevelsAndPlayerScenes) {
     EXPECT_TRUE(SceneSettled("Splash"));
     const auto accepted = Run("load Hotel_1_1");
     EXPECT_TRUE(accepted["ok"]) << accepted.dump();
+    const auto during = Run("load Loading");
+    EXPECT_NE(during["error"].get<std::string>().find("game's own"), std::string::npos)
+        << "a name that can never load says so even while a change runs: " << during.dump();
     StepUntil([&] { return SceneSettled("Hotel_1_1"); }, 600);
 }
 
