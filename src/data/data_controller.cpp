@@ -321,8 +321,7 @@ void DataController::SubmitRecord() {
     saveWanted_ = false;
     const std::uint64_t serial = ++saveSerial_;
     if (saveFailing_) {
-        retryAtMicros_ = engine().time().realMicros() +
-                         engine::SecondsToMicros(kSaveRetrySeconds);
+        retryAtMicros_ = engine().time().realMicros() + engine::SecondsToMicros(kSaveRetrySeconds);
     }
     pendingSaves_.push_back(PendingSave{serial, 2, false, false, {}});
     auto report = [self = engine::Ref<DataController>(this),
@@ -336,8 +335,10 @@ void DataController::SubmitRecord() {
     engine::AsyncFileWriter& writer = engine().fileWriter();
     engine::AtomicWriteOptions record = options;
     record.keepBackup = true;
-    writer.Write(dataPath, [snapshot] { return snapshot->TakeBytes(); }, record, report);
-    writer.Write(errorDataPath, [snapshot] { return snapshot->TakeJson(); }, options, report);
+    writer.Write(
+        dataPath, [snapshot] { return snapshot->TakeBytes(); }, record, report);
+    writer.Write(
+        errorDataPath, [snapshot] { return snapshot->TakeJson(); }, options, report);
 }
 
 void DataController::OnWriteReport(std::uint64_t serial, const engine::WriteReport& report) {
@@ -359,8 +360,7 @@ void DataController::OnWriteReport(std::uint64_t serial, const engine::WriteRepo
     pendingSaves_.erase(pending);
     if (done.failed) {
         saveFailing_ = true;
-        retryAtMicros_ = engine().time().realMicros() +
-                         engine::SecondsToMicros(kSaveRetrySeconds);
+        retryAtMicros_ = engine().time().realMicros() + engine::SecondsToMicros(kSaveRetrySeconds);
         if (done.serial == saveSerial_) {
             saveWanted_ = true;  // nothing newer is on its way: this record must be tried again
         }
