@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/engine.hpp"
 #include "engine/nav/nav_system.hpp"
 #include "engine/nav/trigger_system.hpp"
@@ -38,6 +39,16 @@ std::vector<Vec2> NavAgent::cornersAhead() const {
         return {};
     }
     return {corners_.begin() + static_cast<long>(next_), corners_.end()};
+}
+
+void NavAgent::HashState(StateHasher& hasher) const {
+    // The walk's settings and where it stands; the corners ahead follow from the floor and these.
+    hasher.Reals(speed, stoppingDistance);
+    hasher.Word((hasDestination_ ? 1u : 0u) | (arrived_ ? 2u : 0u) | (partial_ ? 4u : 0u) |
+                (needsPlan_ ? 8u : 0u));
+    if (hasDestination_) {
+        hasher.Vector(destination_).Vector(steeringTarget()).Real(remaining_);
+    }
 }
 
 void NavAgent::SetDestination(Vec2 destination) {

@@ -51,6 +51,8 @@ public:
     int pathsPlanned() const { return plans_; }
     Vec2 position() const;
 
+    void HashState(StateHasher& hasher) const override;
+
 protected:
     void Awake() override;
     void OnDisable() override;

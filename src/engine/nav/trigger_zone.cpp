@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/automation/state_hasher.hpp"
 #include "engine/engine.hpp"
 #include "engine/nav/trigger_system.hpp"
 
@@ -34,6 +35,15 @@ bool TriggerZone::ContainsLocal(Vec2 local) const {
         return d.x * d.x + d.y * d.y <= radius * radius;
     }
     return std::abs(d.x) <= size.x * 0.5f && std::abs(d.y) <= size.y * 0.5f;
+}
+
+void TriggerZone::HashState(StateHasher& hasher) const {
+    hasher.Text(tag).Int(static_cast<int>(shape)).Vector(center);
+    if (shape == TriggerShape::Circle) {
+        hasher.Real(radius);
+    } else {
+        hasher.Vector(size);
+    }
 }
 
 void TriggerZone::Awake() {

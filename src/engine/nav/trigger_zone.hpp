@@ -38,6 +38,8 @@ public:
     WorldToLocal ToLocal() const;
     bool ContainsLocal(Vec2 local) const;
 
+    void HashState(StateHasher& hasher) const override;
+
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/test_game.hpp"
+#include "engine/automation/state_hasher.hpp"
 #include "engine/nav/nav_floors.hpp"
 #include "engine/nav/nav_system.hpp"
 
@@ -211,6 +212,22 @@ TEST_F(NavAgentTest, ADestinationSetBeforeAnyFloorWaitsForOne) {
     nav().Build(LFloorWithPillar());
     Frames(10);
     EXPECT_NEAR(agent.position().x, 270, 0.01f);
+}
+
+TEST_F(NavAgentTest, TheStateHashFollowsTheWalk) {
+    NavAgent& agent = Spawn({250, 10});
+    auto hash = [&] {
+        engine::StateHasher hasher;
+        agent.HashState(hasher);
+        return hasher.Finish();
+    };
+    const std::uint64_t standing = hash();
+    agent.SetDestination({350, 10});
+    const std::uint64_t planned = hash();
+    EXPECT_NE(planned, standing);
+    EXPECT_EQ(hash(), planned);
+    Frames(1);
+    EXPECT_NE(hash(), planned);
 }
 
 TEST_F(NavAgentTest, NearestWalkablePointWithinARadius) {
