@@ -15,52 +15,60 @@ constexpr std::array<const char*, kStatePartCount> kPartNames = {
     "tree", "components", "save", "settings", "clock", "random",
 };
 
-// The hash of a component type's name, kept per type: the name is the same for every instance,
-// so it is read once per type and thread rather than once per component.
-std::uint64_t TypeWord(const std::type_info& type) {
-    thread_local std::vector<std::pair<const std::type_info*, std::uint64_t>> known;
-    for (const auto& [info, word] : known) {
-        if (info == &type) {
-            return word;
+// One walk over the scenes: the tree and the components are two parts, so it feeds two hashers.
+struct Walk {
+    StateHasher tree;
+    StateHasher components;
+    // The hash of each component type's name met so far: the name is the same for every
+    // instance, so it is read once per type and walk rather than once per component.
+    std::vector<std::pair<const std::type_info*, std::uint64_t>> types;
+
+    std::uint64_t TypeWord(const std::type_info& type) {
+        for (const auto& [info, word] : types) {
+            if (info == &type) {
+                return word;
+            }
+        }
+        StateHasher h;
+        // The mangled name: stable for a given build, and a build is what a replay checks.
+        const std::uint64_t word = h.Text(type.name()).Finish();
+        types.emplace_back(&type, word);
+        return word;
+    }
+
+    // Objects and their components, depth first in child order.
+    void Object(const GameObject& object) {
+        const Transform& t = object.transform();
+        // The counts (well below 2^31) and the active flag share a word.
+        const std::uint64_t counts = (std::uint64_t{object.childCount()} << 32u) |
+                                     (std::uint64_t{object.components().size()} << 1u) |
+                                     (object.activeSelf() ? 1u : 0u);
+        const Vec3 p = t.localPosition();
+        const Vec3 s = t.localScale();
+        tree.Text(object.name())
+            .Text(object.tag())
+            .Word(counts)
+            .Reals(p.x, p.y)
+            .Reals(p.z, t.localYaw())
+            .Reals(s.x, s.y)
+            .Real(s.z);
+        for (const auto& c : object.components()) {
+            // The type's word with the enabled flag in its lowest bit.
+            components.Word((TypeWord(typeid(*c)) & ~std::uint64_t{1}) | (c->enabled() ? 1u : 0u));
+            c->HashState(components);
+        }
+        for (size_t i = 0; i < object.childCount(); ++i) {
+            Object(object.child(i));
         }
     }
-    StateHasher h;
-    // The mangled name: stable for a given build, and a build is what a replay checks.
-    const std::uint64_t word = h.Text(type.name()).Finish();
-    known.emplace_back(&type, word);
-    return word;
-}
 
-// Objects and their components, depth first in child order: the tree and the components are two
-// parts, so one walk feeds two hashers.
-void HashObject(const GameObject& object, StateHasher& tree, StateHasher& components) {
-    const Transform& t = object.transform();
-    // The counts (well below 2^31) and the active flag share a word.
-    const std::uint64_t counts = (std::uint64_t{object.childCount()} << 32u) |
-                                 (std::uint64_t{object.components().size()} << 1u) |
-                                 (object.activeSelf() ? 1u : 0u);
-    tree.Text(object.name())
-        .Text(object.tag())
-        .Word(counts)
-        .Vector(t.localPosition())
-        .Real(t.localYaw())
-        .Vector(t.localScale());
-    for (const auto& c : object.components()) {
-        // The type's word with the enabled flag in its lowest bit.
-        components.Word((TypeWord(typeid(*c)) & ~std::uint64_t{1}) | (c->enabled() ? 1u : 0u));
-        c->HashState(components);
+    void SceneObjects(const Scene& scene) {
+        tree.Text(scene.name()).Word(scene.rootCount());
+        for (size_t i = 0; i < scene.rootCount(); ++i) {
+            Object(scene.root(i));
+        }
     }
-    for (size_t i = 0; i < object.childCount(); ++i) {
-        HashObject(object.child(i), tree, components);
-    }
-}
-
-void HashScene(const Scene& scene, StateHasher& tree, StateHasher& components) {
-    tree.Text(scene.name()).Word(scene.rootCount());
-    for (size_t i = 0; i < scene.rootCount(); ++i) {
-        HashObject(scene.root(i), tree, components);
-    }
-}
+};
 
 }  // namespace
 
@@ -150,24 +158,23 @@ StateHash ComputeStateHash(Engine& engine, const StateHashOptions& options) {
         out.parts[static_cast<int>(part)] = h.Finish();
     };
 
-    StateHasher tree;
-    StateHasher components;
+    Walk walk;
     SceneManager& scenes = engine.scenes();
     const Scene* active = scenes.activeScene();
-    tree.Text(active ? active->name() : std::string_view());
-    HashScene(scenes.persistentScene(), tree, components);
+    walk.tree.Text(active ? active->name() : std::string_view());
+    walk.SceneObjects(scenes.persistentScene());
     for (const auto& s : scenes.Scenes()) {
         if (const Scene* scene = s.get()) {
-            HashScene(*scene, tree, components);
+            walk.SceneObjects(*scene);
         }
     }
-    components.Word(engine.routines().Count());
+    walk.components.Word(engine.routines().Count());
     if (sources) {
-        sources->Contribute(StatePart::Tree, tree);
-        sources->Contribute(StatePart::Components, components);
+        sources->Contribute(StatePart::Tree, walk.tree);
+        sources->Contribute(StatePart::Components, walk.components);
     }
-    set(StatePart::Tree, tree);
-    set(StatePart::Components, components);
+    set(StatePart::Tree, walk.tree);
+    set(StatePart::Components, walk.components);
 
     StateHasher save;
     if (sources) {

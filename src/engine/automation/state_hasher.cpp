@@ -24,28 +24,6 @@ inline std::uint64_t Absorb(std::uint64_t lane, std::uint64_t a, std::uint64_t b
     return Mum(a ^ kSecret1, b ^ lane);
 }
 
-std::uint64_t LoadWord(const char* bytes) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        return word;
-    }
-    std::uint64_t word = 0;
-    for (int i = 7; i >= 0; --i) {
-        word = (word << 8u) | static_cast<unsigned char>(bytes[i]);
-    }
-    return word;
-}
-
-// The last 1 to 7 bytes, first byte lowest, the rest zero.
-std::uint64_t LoadTail(const char* bytes, std::size_t count) {
-    std::uint64_t word = 0;
-    for (std::size_t i = count; i-- > 0;) {
-        word = (word << 8u) | static_cast<unsigned char>(bytes[i]);
-    }
-    return word;
-}
-
 }  // namespace
 
 void StateHasher::Reset() {
@@ -71,19 +49,20 @@ void StateHasher::MixBlock() {
 
 StateHasher& StateHasher::OutOfRange(double value) {
     if (std::isnan(value)) {
-        return Word(0x7FF8'0000'0000'0000ULL);
+        return Word(0x7FF8'0000'0000'0000ULL);  // every NaN alike
     }
-    return Word(value > 0 ? 0x7FF0'0000'0000'0000ULL : 0xFFF0'0000'0000'0000ULL);
+    // Marked, so that no rounded value can stand for it.
+    return Word(0x7FF0'0000'0000'0001ULL).Word(std::bit_cast<std::uint64_t>(value));
 }
 
 StateHasher& StateHasher::LongText(std::string_view text) {
     Word(text.size());
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        Word(LoadWord(text.data() + i));
+        Word(Load8(text.data() + i));
     }
     if (i < text.size()) {
-        Word(LoadTail(text.data() + i, text.size() - i));
+        Word(Bytes(text.data() + i, text.size() - i));
     }
     return *this;
 }

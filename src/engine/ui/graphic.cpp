@@ -66,8 +66,19 @@ bool Graphic::IsRaycastable() const {
 }
 
 void Graphic::HashState(StateHasher& hasher) const {
-    hasher.Colour(color).Colour(stateTint).Text(material.name).Colour(material.tint);
-    hasher.Reals(material.greyscale, material.brightness).Bool(raycastTarget);
+    // Most graphics are untinted white with the normal material: those cases take a flag each
+    // instead of their values.
+    static const Material kNormal = Material::Normal();
+    const bool white = color == Color::White() && stateTint == Color::White();
+    const bool normal = material == kNormal;
+    hasher.Word((white ? 0u : 1u) | (normal ? 0u : 2u) | (raycastTarget ? 4u : 0u));
+    if (!white) {
+        hasher.Colour(color).Colour(stateTint);
+    }
+    if (!normal) {
+        hasher.Text(material.name).Colour(material.tint);
+        hasher.Reals(material.greyscale, material.brightness);
+    }
 }
 
 }  // namespace engine

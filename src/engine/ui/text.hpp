@@ -44,9 +44,8 @@ public:
 
     void HashState(StateHasher& hasher) const override {
         Graphic::HashState(hasher);
-        hasher.Text(text).Text(font).Real(fontSize);
+        hasher.Text(text).Text(font).Reals(fontSize, lineSpacing).Reals(autoSizeMin, autoSizeMax);
         hasher.Word(static_cast<std::uint64_t>(alignment) << 1u | (autoSize ? 1u : 0u));
-        hasher.Real(autoSizeMin).Real(autoSizeMax).Real(lineSpacing);
     }
 };
 
