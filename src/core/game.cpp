@@ -105,6 +105,12 @@ void Game::Boot() {
     // What the outside world answered at the start, for the replay file's header.
     auto& recorder = eng.system<engine::InputRecorder>();
     recorder.SetEnvironment("ads", "none");
+    recorder.SetSceneLoader([&eng](const std::string& name) {
+        if (SceneController* scenes = SceneController::Instance(eng);
+            !scenes || !scenes->LoadScene(name)) {
+            engine::Log::Warn("the recorded change to scene '", name, "' was refused");
+        }
+    });
     recorder.SetEnvironment(
         "remoteConfig",
         RemoteFetchStatusName(eng.system<GameServices>().remoteConfig().fetchStatus()));
@@ -151,6 +157,11 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
             if (!scenes->LoadScene(args[0])) {
                 throw engine::DriverError("the change to '" + args[0] + "' was refused");
             }
+            // A change the driver asked for is part of the session: a replay makes it too.
+            engine::InputCommand command;
+            command.kind = engine::InputCommandKind::LoadScene;
+            command.name = args[0];
+            eng->system<engine::InputRecorder>().Record(command);
             return "{\"loading\":" + engine::Driver::Quote(args[0]) + "}";
         });
     driver.Register(

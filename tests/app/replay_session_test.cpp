@@ -9,9 +9,9 @@
 namespace velmora::testing {
 namespace {
 
-// A player's session recorded by the executable replays in a fresh game to the same hashes, from
-// the command line and from the driver; a recording whose clock change was altered stops at the
-// first hash after it and says where.
+// A player's session recorded by the executable (a scene change the driver asked for included)
+// replays in a fresh game to the same hashes, from the command line and from the driver; a
+// recording whose clock change was altered stops at the first hash after it and says where.
 TEST(ReplaySessionTest, ARecordedSessionReplaysAndAnAlteredOneStopsWhereItDiffers) {
     TempDir dir;
     const auto file = dir.path() / "session.replay";
@@ -23,24 +23,28 @@ TEST(ReplaySessionTest, ARecordedSessionReplaysAndAnAlteredOneStopsWhereItDiffer
                                           "set-clock 2026-03-01T10:00:00Z\n"
                                           "app background\n"
                                           "app foreground\n"
-                                          "wait 2\n"
+                                          "load Menu\n"
+                                          "wait 4\n"
+                                          "scene\n"
                                           "hash\n"
                                           "quit\n",
                                           dir.path());
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     EXPECT_NE(recorded.out.find("\"hash\":\""), std::string::npos) << recorded.out;
+    EXPECT_NE(recorded.out.find("\"active\":\"Menu\""), std::string::npos) << recorded.out;
     const std::string text = engine::ReadFile(file).value_or("");
     ASSERT_NE(text.find("\"seed\":11"), std::string::npos) << text.substr(0, 400);
-    ASSERT_NE(text.find("\"type\":\"end\",\"tick\":600"), std::string::npos);
+    ASSERT_NE(text.find("\"type\":\"end\",\"tick\":720"), std::string::npos);
+    EXPECT_NE(text.find("\"kind\":\"load\""), std::string::npos) << "the scene change is recorded";
 
     const RunResult replayed = RunVelmora("--headless --replay " + Quoted(file), "", dir.path());
     EXPECT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_NE(replayed.out.find("{\"ok\":true,\"ticks\":600,\"checkpoints\":11"), std::string::npos)
+    EXPECT_NE(replayed.out.find("{\"ok\":true,\"ticks\":720,\"checkpoints\":13"), std::string::npos)
         << replayed.out;
 
     const RunResult fromDriver = RunVelmora("--headless --data-dir " + Quoted(dir.path() / "other"),
                                             "replay \"" + file.string() + "\"\nquit\n", dir.path());
-    EXPECT_NE(fromDriver.out.find("\"command\":\"replay\",\"ticks\":600"), std::string::npos)
+    EXPECT_NE(fromDriver.out.find("\"command\":\"replay\",\"ticks\":720"), std::string::npos)
         << fromDriver.out;
 
     // The clock change came after tick 480; the hash of tick 540 is the first to see it.

@@ -19,6 +19,7 @@ enum class InputCommandKind {
     Foreground,  // the application returned
     SetClock,    // the wall clock was set to `utcMicros`
     Resize,      // the screen became `width` x `height` pixels
+    LoadScene,   // the driver asked for the scene called `name`
 };
 
 // One player input as the game receives it, recorded with its tick (the number of ticks that had

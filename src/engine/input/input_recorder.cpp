@@ -178,6 +178,15 @@ void InputRecorder::Apply(const InputCommand& command) {
             engine_.system<Screen>().SetSize(command.width, command.height);
             Record(command);
             return;
+        case InputCommandKind::LoadScene:
+            if (sceneLoader_) {
+                sceneLoader_(command.name);
+                Record(command);
+            } else {
+                Log::Warn("a recorded change to scene '", command.name,
+                          "' has no scene loader; ignored");
+            }
+            return;
     }
 }
 

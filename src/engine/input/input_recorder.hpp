@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ public:
     void Record(InputCommand command);
     // Performs a recorded input as the game would have received it.
     void Apply(const InputCommand& command);
+    // How the game changes scene when a recorded LoadScene replays (the engine does not know the
+    // game's scene flow); the game records the LoadScene once its change has begun.
+    void SetSceneLoader(std::function<void(const std::string&)> loader) {
+        sceneLoader_ = std::move(loader);
+    }
 
     // The state hash now, with this session's clock rule.
     StateHash Hash() const;
@@ -83,6 +89,7 @@ private:
     ReplayHeader header_;
     std::vector<std::string> fileLines_;
     std::vector<std::string> journal_;  // input and hash lines
+    std::function<void(const std::string&)> sceneLoader_;
     std::ofstream out_;
     std::filesystem::path outPath_;
 

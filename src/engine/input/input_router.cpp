@@ -189,6 +189,7 @@ TapOutcome InputRouter::Execute(const InputCommand& command) {
         case InputCommandKind::Foreground:
         case InputCommandKind::SetClock:
         case InputCommandKind::Resize:
+        case InputCommandKind::LoadScene:
             // Not pointer input: the InputRecorder applies these.
             return TapOutcome::Nothing;
     }

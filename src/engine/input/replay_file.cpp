@@ -1,6 +1,10 @@
 #include "engine/input/replay_file.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +88,7 @@ constexpr std::pair<InputCommandKind, const char*> kKindNames[] = {
     {InputCommandKind::Foreground, "foreground"},
     {InputCommandKind::SetClock, "set-clock"},
     {InputCommandKind::Resize, "resize"},
+    {InputCommandKind::LoadScene, "load"},
 };
 
 nlohmann::ordered_json PartsJson(const StateHash& hash) {
@@ -92,6 +97,29 @@ nlohmann::ordered_json PartsJson(const StateHash& hash) {
         parts[ToString(static_cast<StatePart>(i))] = StateHash::Hex(hash.parts[i]);
     }
     return parts;
+}
+
+// A float or an out-of-range number converted to an integer is undefined behaviour inside the
+// JSON library: take only whole numbers that fit.
+template <class T>
+bool WholeNumber(const nlohmann::ordered_json& value, T& out) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (!std::in_range<T>(n)) {
+            return false;
+        }
+        out = static_cast<T>(n);
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        if (!std::in_range<T>(n)) {
+            return false;
+        }
+        out = static_cast<T>(n);
+        return true;
+    }
+    return false;
 }
 
 // Field readers that name what is missing; a replay is a document we wrote, so anything off is
@@ -106,6 +134,24 @@ struct LineReader {
         if (it == j.end()) {
             error = std::string("missing \"") + key + "\"";
             return false;
+        }
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            if (!WholeNumber(*it, out)) {
+                error = std::string("\"") + key + "\" is not a whole number in range";
+                return false;
+            }
+            return true;
+        } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+            out.clear();
+            bool fits = it->is_array();
+            for (std::size_t i = 0; fits && i < it->size(); ++i) {
+                fits = WholeNumber((*it)[i], out.emplace_back());
+            }
+            if (!fits) {
+                error = std::string("\"") + key + "\" is not a list of whole numbers in range";
+                return false;
+            }
+            return true;
         }
         try {
             out = it->template get<T>();
@@ -153,6 +199,7 @@ bool ReadInput(LineReader& r, InputCommand& out) {
     }
     switch (out.kind) {
         case InputCommandKind::TapNamed:
+        case InputCommandKind::LoadScene:
             return r.Get("name", out.name);
         case InputCommandKind::TapAt:
         case InputCommandKind::Press:
@@ -238,6 +285,7 @@ std::string ReplayInputLine(const InputCommand& c) {
     j["wall"] = c.wallClockMicros;
     switch (c.kind) {
         case InputCommandKind::TapNamed:
+        case InputCommandKind::LoadScene:
             j["name"] = c.name;
             break;
         case InputCommandKind::TapAt:
