@@ -1,3 +1,4 @@
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,14 @@ TEST_F(ReplayTest, ADamagedFileIsRefusedNamingItsLine) {
         {header + "{\"type\":\"input\",\"tick\":5,\"kind\":\"tap-at\",\"wall\":0,\"x\":1}\n",
          "\"y\""},
         {header + "[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]\n", "line 2"},
+        // Numbers that do not fit their field are refused, never converted.
+        {header + "{\"type\":\"input\",\"tick\":1.5e30,\"kind\":\"back\",\"wall\":0}\n",
+         "\"tick\" is not a whole number"},
+        {header + "{\"type\":\"input\",\"tick\":2.5,\"kind\":\"back\",\"wall\":0}\n",
+         "\"tick\" is not a whole number"},
+        {std::regex_replace(header, std::regex(R"("screen":\[1280,720\])"),
+                            R"("screen":[1e30,720])"),
+         "\"screen\" is not a list of whole numbers"},
     };
     for (const Case& c : cases) {
         engine::ReplayFile file;
