@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 #include "online/i_analytics_service.hpp"
 #include "online/i_cloud_save_uploader.hpp"
 #include "online/i_remote_config_service.hpp"
