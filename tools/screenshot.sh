@@ -3,11 +3,7 @@
 # player in a throw-away data folder, the splash screen once it is ready. Builds as play.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-if [ ! -f build/build.ninja ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
-fi
-cmake --build build --target velmora
+tools/build-game.sh
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 out="$PWD/docs/screenshot.png"

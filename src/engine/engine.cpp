@@ -171,11 +171,8 @@ void Engine::RunUpdates() {
     // its turn, so one destroyed, disabled or deactivated meanwhile is skipped and one that
     // became active meanwhile waits for the next frame.
     UpdateList& updates = scenes_->updates();
-    const std::vector<Ref<Component>>& active = updates.BeginWalk(*scenes_);
-    struct WalkEnd {
-        UpdateList& list;
-        ~WalkEnd() { list.EndWalk(); }
-    } walkEnd{updates};
+    const UpdateList::Walk walk(updates, *scenes_);
+    const std::vector<Ref<Component>>& active = walk.entries();
     for (size_t i = 0; i < active.size(); ++i) {
         Component* c = active[i].get();
         if (c && !c->started_ && updates.TakesTurn(*c)) {
@@ -193,11 +190,8 @@ void Engine::RunUpdates() {
 
 void Engine::RunLateUpdates() {
     UpdateList& updates = scenes_->updates();
-    const std::vector<Ref<Component>>& active = updates.BeginWalk(*scenes_);
-    struct WalkEnd {
-        UpdateList& list;
-        ~WalkEnd() { list.EndWalk(); }
-    } walkEnd{updates};
+    const UpdateList::Walk walk(updates, *scenes_);
+    const std::vector<Ref<Component>>& active = walk.entries();
     for (size_t i = 0; i < active.size(); ++i) {
         Component* c = active[i].get();
         if (c && c->started_ && updates.TakesTurn(*c)) {

@@ -163,7 +163,8 @@ std::string Driver::Execute(const std::string& line) {
     } catch (const FatalError&) {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("driver: cannot answer '", ToValidUtf8(line), "': ", ToValidUtf8(e.what()));
+        Log::Error("driver: cannot answer '", ToValidUtf8(json::Excerpt(line)),
+                   "': ", ToValidUtf8(json::Excerpt(e.what())));
     }
     return R"({"ok":false,"error":"the answer could not be built"})";
 }
@@ -211,7 +212,8 @@ std::string Driver::Answer(const std::string& line) {
     } catch (const FatalError&) {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("driver command '", ToValidUtf8(line), "' failed: ", ToValidUtf8(e.what()));
+        Log::Error("driver command '", ToValidUtf8(json::Excerpt(line)),
+                   "' failed: ", ToValidUtf8(json::Excerpt(e.what())));
         if (done) {
             answer = nlohmann::ordered_json{{"ok", true}, {"command", ToValidUtf8(name)}};
             answer["warning"] = "the command ran but its answer could not be read";

@@ -103,23 +103,17 @@ nlohmann::ordered_json PartsJson(const StateHash& hash) {
 // JSON library: take only whole numbers that fit.
 template <class T>
 bool WholeNumber(const nlohmann::ordered_json& value, T& out) {
+    auto take = [&out](auto n) {
+        if (!std::in_range<T>(n)) {
+            return false;
+        }
+        out = static_cast<T>(n);
+        return true;
+    };
     if (value.is_number_unsigned()) {
-        const auto n = value.get<std::uint64_t>();
-        if (!std::in_range<T>(n)) {
-            return false;
-        }
-        out = static_cast<T>(n);
-        return true;
+        return take(value.get<std::uint64_t>());
     }
-    if (value.is_number_integer()) {
-        const auto n = value.get<std::int64_t>();
-        if (!std::in_range<T>(n)) {
-            return false;
-        }
-        out = static_cast<T>(n);
-        return true;
-    }
-    return false;
+    return value.is_number_integer() && take(value.get<std::int64_t>());
 }
 
 // Field readers that name what is missing; a replay is a document we wrote, so anything off is

@@ -37,6 +37,20 @@ public:
     // start while the walk runs: changes made meanwhile wait for the next walk.
     const std::vector<Ref<Component>>& BeginWalk(const SceneManager& scenes);
     void EndWalk() { --walking_; }
+    // BeginWalk now and EndWalk at scope exit, also when a component throws.
+    class Walk {
+    public:
+        Walk(UpdateList& list, const SceneManager& scenes)
+            : list_(list), entries_(list.BeginWalk(scenes)) {}
+        ~Walk() { list_.EndWalk(); }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        const std::vector<Ref<Component>>& entries() const { return entries_; }
+
+    private:
+        UpdateList& list_;
+        const std::vector<Ref<Component>>& entries_;
+    };
     // Whether `component`, reached in the walk, takes its turn: it is still active and enabled,
     // and it did not become so during this walk (that one waits for the next).
     bool TakesTurn(const Component& component) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "common/test_game.hpp"
 #include "engine/automation/driver.hpp"
 #include "engine/encoding/utf8.hpp"
+#include "engine/log/log.hpp"
 
 namespace velmora::testing {
 namespace {
@@ -121,6 +123,21 @@ TEST_F(DriverProtocolTest, ACommandThatRanNeverAnswersAFailure) {
     const auto echo = nlohmann::json::parse(driver_.Execute("echo caf\xE9"));
     EXPECT_TRUE(echo["ok"]);
     EXPECT_EQ(echo["text"], "caf\xEF\xBF\xBD");
+}
+
+TEST_F(DriverProtocolTest, AFailingLineIsCutShortInTheLog) {
+    driver_.Register("fail", "fail TEXT: throws",
+                     [](const std::vector<std::string>&) -> std::string {
+                         throw std::runtime_error("handler failed");
+                     });
+    engine::ScopedLogCapture log(engine::LogLevel::Error);
+    const auto answer = nlohmann::json::parse(driver_.Execute("fail " + std::string(100'000, 'x')));
+    EXPECT_FALSE(answer["ok"]);
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& line : log.lines()) {
+        EXPECT_LT(line.size(), 1000u) << "a 100 kB argument must not become a 100 kB log line";
+    }
+    EXPECT_TRUE(log.Contains("handler failed"));
 }
 
 }  // namespace
