@@ -110,7 +110,29 @@ int Utils::GetSeconds(float seconds) {
     return TruncateToInt(std::fmod(static_cast<double>(seconds), 60.0));
 }
 
+namespace {
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (static_cast<unsigned char>(c) & 0x80u) == 0; });
+}
+
+}  // namespace
+
 std::string Utils::XOROperator(const std::string& input, const std::string& key) {
+    // ASCII text has one UTF-16 unit per byte, and two ASCII units XOR to an ASCII unit, whose
+    // UTF-8 form is that one byte: the bytes can be XORed directly. Saves are always ASCII.
+    if (!key.empty() && IsAscii(key) && IsAscii(input)) {
+        std::string out(input);
+        const std::size_t keySize = key.size();
+        for (std::size_t i = 0, k = 0; i < out.size(); ++i) {
+            out[i] = static_cast<char>(out[i] ^ key[k]);
+            if (++k == keySize) {
+                k = 0;
+            }
+        }
+        return out;
+    }
     const std::u16string keyUnits = engine::Wtf8ToUtf16(key);
     if (keyUnits.empty()) {
         throw std::invalid_argument("XOROperator: the key must not be empty");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 
@@ -85,11 +86,19 @@ void GameData::UpdateGamedata(const std::vector<HotelData>& hotels, const Levels
     const std::vector<ItemState> defaults = CatalogueItems(hotels);
     fresh.insert(fresh.end(), defaults.begin(), defaults.end());
 
-    // 2. A loaded state at least as high as the one in place takes the position, with its stamp.
+    // 2. A loaded state at least as high as the one in place takes the position, with its stamp;
+    // the loaded states of one id are tried in the order they were stored.
+    std::vector<std::size_t> byId(items.size());
+    std::iota(byId.begin(), byId.end(), std::size_t{0});
+    std::stable_sort(byId.begin(), byId.end(),
+                     [this](std::size_t a, std::size_t b) { return items[a].id < items[b].id; });
     for (ItemState& slot : fresh) {
-        for (const ItemState& loaded : items) {
-            if (loaded.id == slot.id && loaded.level >= slot.level) {
-                slot = loaded;
+        auto same = std::lower_bound(
+            byId.begin(), byId.end(), slot.id,
+            [this](std::size_t index, std::int32_t id) { return items[index].id < id; });
+        for (; same != byId.end() && items[*same].id == slot.id; ++same) {
+            if (items[*same].level >= slot.level) {
+                slot = items[*same];
             }
         }
     }

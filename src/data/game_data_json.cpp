@@ -92,9 +92,13 @@ const FieldTable<GameData>& GameDataFields() {
 }  // namespace
 
 std::string GameData::ToJson() const {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    WriteFields(j, *this, GameDataFields());
-    return j.dump();
+    std::string text;
+    // A finished game's record is some 85 KB; most of a field is its key, so this is generous.
+    text.reserve(4096 + 48 * (items.size() + levels.size() + boosts.size()) +
+                 160 * eventProgresses.size() +
+                 12 * (tutorialsData.size() + dayPlayed.size() + skins.size()));
+    WriteFields(text, *this, GameDataFields());
+    return text;
 }
 
 GameData GameData::FromJson(std::string_view text, FieldRepairs& repairs,

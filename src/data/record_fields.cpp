@@ -1,6 +1,10 @@
 #include "data/record_fields.hpp"
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -124,31 +128,42 @@ const Json* ObjectAt(const Json& array, std::size_t index, const std::string& pa
     return &element;
 }
 
-void Put(Json& object, const char* key, std::int32_t value) {
-    object[key] = value;
+void WriteKey(std::string& out, const char* key) {
+    out.push_back('"');
+    out.append(key);
+    out.append("\":");
 }
 
-void Put(Json& object, const char* key, double value) {
-    object[key] = value;
+void WriteValue(std::string& out, std::int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, result.ptr);
 }
 
-void Put(Json& object, const char* key, bool value) {
-    object[key] = value;
+void WriteValue(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out.append("null");
+        return;
+    }
+    // The library's own number formatting, so the text matches what it has always written.
+    std::array<char, 64> digits{};
+    char* end = nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), end);
 }
 
-void Put(Json& object, const char* key, const std::vector<std::int32_t>& value) {
-    object[key] = value;
+void WriteValue(std::string& out, bool value) {
+    out.append(value ? "true" : "false");
 }
 
-Json& PutArray(Json& object, const char* key) {
-    Json& array = object[key];
-    array = Json::array();
-    return array;
-}
-
-Json& AppendObject(Json& array) {
-    array.push_back(Json::object());
-    return array.back();
+void WriteValue(std::string& out, const std::vector<std::int32_t>& value) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (i != 0) {
+            out.push_back(',');
+        }
+        WriteValue(out, value[i]);
+    }
+    out.push_back(']');
 }
 
 std::string Describe(double value) {

@@ -49,14 +49,15 @@ std::optional<std::size_t> ArraySize(const Json& value, const std::string& path,
 const Json* ObjectAt(const Json& array, std::size_t index, const std::string& path,
                      FieldRepairs& repairs);
 
-void Put(Json& object, const char* key, std::int32_t value);
-void Put(Json& object, const char* key, double value);
-void Put(Json& object, const char* key, bool value);
-void Put(Json& object, const char* key, const std::vector<std::int32_t>& value);
-// Puts an empty array under `key` and returns it.
-Json& PutArray(Json& object, const char* key);
-// Appends an empty object to `array` and returns it.
-Json& AppendObject(Json& array);
+// Records are written as text directly, without building a document first; the text is the
+// JSON library's compact form of the same values. Keys are the tables' plain identifiers and are
+// written as they are.
+void WriteKey(std::string& out, const char* key);  // "key":
+void WriteValue(std::string& out, std::int32_t value);
+// The shortest digits that read back as the same double ("0.0" for zero); null when not finite.
+void WriteValue(std::string& out, double value);
+void WriteValue(std::string& out, bool value);
+void WriteValue(std::string& out, const std::vector<std::int32_t>& value);
 
 std::string Describe(double value);
 }  // namespace record_json
@@ -69,8 +70,9 @@ using FieldTable = std::vector<Field<R>>;
 template <class R>
 void ReadFields(const record_json::Json& object, R& record, const FieldTable<R>& table,
                 const std::string& path, FieldRepairs& repairs);
+// Appends the record as a JSON object.
 template <class R>
-void WriteFields(record_json::Json& object, const R& record, const FieldTable<R>& table);
+void WriteFields(std::string& out, const R& record, const FieldTable<R>& table);
 template <class R>
 void MendFields(R& record, const FieldTable<R>& table, const std::string& path,
                 FieldRepairs& repairs);
@@ -83,7 +85,8 @@ public:
     virtual void Clear(R& record) const = 0;
     virtual void Read(const record_json::Json& array, R& record, const std::string& path,
                       FieldRepairs& repairs) const = 0;
-    virtual void Write(record_json::Json& array, const R& record) const = 0;
+    // Appends the list's records, separated by commas (the brackets are the caller's).
+    virtual void Write(std::string& out, const R& record) const = 0;
     virtual void Mend(R& record, const std::string& path, FieldRepairs& repairs) const = 0;
 };
 
@@ -181,9 +184,14 @@ public:
         }
     }
 
-    void Write(record_json::Json& array, const R& record) const override {
+    void Write(std::string& out, const R& record) const override {
+        bool first = true;
         for (const Sub& sub : record.*member_) {
-            WriteFields(record_json::AppendObject(array), sub, table_);
+            if (!first) {
+                out.push_back(',');
+            }
+            first = false;
+            WriteFields(out, sub, table_);
         }
     }
 
@@ -300,33 +308,41 @@ void ReadFields(const record_json::Json& object, R& record, const FieldTable<R>&
     }
 }
 
-// Writes every field of `table` into `object`, in the table's order.
+// Writes every field of `table`, in the table's order.
 template <class R>
-void WriteFields(record_json::Json& object, const R& record, const FieldTable<R>& table) {
+void WriteFields(std::string& out, const R& record, const FieldTable<R>& table) {
     using Kind = typename Field<R>::Kind;
+    out.push_back('{');
+    bool first = true;
     for (const Field<R>& f : table) {
+        if (!first) {
+            out.push_back(',');
+        }
+        first = false;
+        record_json::WriteKey(out, f.key);
         switch (f.kind) {
             case Kind::Int32:
-                record_json::Put(object, f.key, record.*f.int32);
+                record_json::WriteValue(out, record.*f.int32);
                 break;
             case Kind::Double:
-                record_json::Put(object, f.key, record.*f.number);
+                record_json::WriteValue(out, record.*f.number);
                 break;
             case Kind::Bool:
-                record_json::Put(object, f.key, record.*f.flag);
+                record_json::WriteValue(out, record.*f.flag);
                 break;
             case Kind::Int32List:
-                record_json::Put(object, f.key, record.*f.int32List);
+                record_json::WriteValue(out, record.*f.int32List);
                 break;
-            case Kind::Records: {
-                record_json::Json& array = record_json::PutArray(object, f.key);
+            case Kind::Records:
+                out.push_back('[');
                 if (!f.writtenEmpty) {
-                    f.records->Write(array, record);
+                    f.records->Write(out, record);
                 }
+                out.push_back(']');
                 break;
-            }
         }
     }
+    out.push_back('}');
 }
 
 // Clamps every numeric field of a record in memory to its range (a non-number takes its default),
