@@ -125,6 +125,11 @@ int RunHeadless(const CommandLine& cl) {
     // The journal starts before the boot, so that `record FILE` can write the session whole.
     auto& recorder = game.engine().system<engine::InputRecorder>();
     recorder.BeginSession();
+    // The renderer comes before the boot so that the first scenes find the art's sprite sizes.
+    auto renderer = cl.render ? velmora::app::AttachHeadlessRenderer(game, driver) : nullptr;
+    game.Boot();
+    // The file is started after the boot (no tick has run yet), so that its header carries what
+    // the boot learnt of the outside world.
     if (!cl.record.empty()) {
         std::string error;
         if (!recorder.StartFile(cl.record, error)) {
@@ -132,9 +137,6 @@ int RunHeadless(const CommandLine& cl) {
             return 2;
         }
     }
-    // The renderer comes before the boot so that the first scenes find the art's sprite sizes.
-    auto renderer = cl.render ? velmora::app::AttachHeadlessRenderer(game, driver) : nullptr;
-    game.Boot();
     game.RegisterDriverCommands(driver);
     const std::string contentDir = cl.contentDir;
     engine::RegisterReplayCommands(driver, game.engine(), [contentDir](const auto& file) {

@@ -57,6 +57,8 @@ int RunWindow(const std::string& dataDir, const std::string& contentDir,
     // The journal starts before the boot, with the window's size, so the recording is whole.
     auto& recorder = game.engine().system<engine::InputRecorder>();
     recorder.BeginSession();
+    game.Boot();
+    // Started after the boot (no tick has run yet) so that the header carries what it learnt.
     if (!recordFile.empty()) {
         std::string recordError;
         if (!recorder.StartFile(recordFile, recordError)) {
@@ -64,7 +66,6 @@ int RunWindow(const std::string& dataDir, const std::string& contentDir,
             return 2;
         }
     }
-    game.Boot();
     engine::sdl::WindowLoop loop(game.engine(), *window, renderer, pump);
     loop.Run();
     recorder.StopFile();

@@ -34,6 +34,8 @@ TEST(ReplaySessionTest, ARecordedSessionReplaysAndAnAlteredOneStopsWhereItDiffer
     EXPECT_NE(recorded.out.find("\"active\":\"Menu\""), std::string::npos) << recorded.out;
     const std::string text = engine::ReadFile(file).value_or("");
     ASSERT_NE(text.find("\"seed\":11"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("\"remoteConfig\":"), std::string::npos)
+        << "the header says what the boot learnt of the outside world: " << text.substr(0, 400);
     ASSERT_NE(text.find("\"type\":\"end\",\"tick\":720"), std::string::npos);
     EXPECT_NE(text.find("\"kind\":\"load\""), std::string::npos) << "the scene change is recorded";
 
