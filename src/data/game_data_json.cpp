@@ -1,10 +1,8 @@
-// JSON reading and writing of GameData, kept apart from the record's logic because the JSON
-// library is slow to compile. Each stored record's fields are declared once, in the tables below,
+// JSON reading and writing of GameData, kept apart from the record's logic. Each stored record's
+// fields are declared once, in the tables below,
 // in the order they are written: the same table reads, writes and range-checks the record, so a
 // key cannot differ between the reader and the writer.
 #include <limits>
-
-#include <nlohmann/json.hpp>
 
 #include "data/content_error.hpp"
 #include "data/game_data.hpp"
@@ -104,17 +102,18 @@ std::string GameData::ToJson() const {
 GameData GameData::FromJson(std::string_view text, FieldRepairs& repairs,
                             const engine::json::ReadLimits& limits) {
     static const std::string kDocument = "data.dat";
-    nlohmann::ordered_json root;
+    record_json::Document document;
     engine::json::ReadError error;
-    if (!engine::json::Parse(text, root, error, limits)) {
+    if (!document.Parse(text, error, limits)) {
         throw ContentError(kDocument, "byte " + std::to_string(error.byte), error.message);
     }
+    const record_json::Node root = document.root();
     if (!root.is_object()) {
         throw ContentError(kDocument, "/",
                            std::string("expected an object, found ") + root.type_name());
     }
     GameData data;
-    ReadFields(root, data, GameDataFields(), "", repairs);
+    ReadFields(root, data, GameDataFields(), FieldPath(), repairs);
     return data;
 }
 

@@ -13,6 +13,13 @@
 
 namespace velmora {
 
+std::string FieldPath::str() const {
+    if (parent_ == nullptr) {
+        return {};
+    }
+    return parent_->str() + "/" + (key_ != nullptr ? std::string(key_) : std::to_string(index_));
+}
+
 void FieldRepairs::Add(const std::string& path, const std::string& what) {
     lines_.push_back(path + ": " + what);
 }
@@ -31,7 +38,7 @@ namespace record_json {
 
 namespace {
 
-void WrongKind(const Json& value, const char* expected, const std::string& path,
+void WrongKind(const Json& value, const char* expected, const FieldPath& path,
                FieldRepairs& repairs) {
     repairs.Add(path, std::string("expected ") + expected + ", found " + value.type_name() +
                           ": kept the default");
@@ -39,48 +46,42 @@ void WrongKind(const Json& value, const char* expected, const std::string& path,
 
 }  // namespace
 
-const Json* Find(const Json& object, const char* key) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) {
-        return nullptr;
-    }
-    return &*it;
+Node Find(const Json& object, const char* key) {
+    const Node value = object.Find(key);
+    return value && !value.is_null() ? value : Node();
 }
 
-std::optional<std::int64_t> Integer(const Json& value, const std::string& path,
+std::optional<std::int64_t> Integer(const Json& value, const FieldPath& path,
                                     FieldRepairs& repairs) {
     if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
+        const std::uint64_t v = value.unsignedInteger();
         constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
         return static_cast<std::int64_t>(v > kMax ? kMax : v);
     }
     if (value.is_number_integer()) {
-        return value.get<std::int64_t>();
+        return value.integer();
     }
     WrongKind(value, "an integer", path, repairs);
     return std::nullopt;
 }
 
-std::optional<double> Number(const Json& value, const std::string& path, FieldRepairs& repairs) {
+std::optional<double> Number(const Json& value, const FieldPath& path, FieldRepairs& repairs) {
     if (value.is_number()) {
-        return value.get<double>();
+        return value.number();
     }
     WrongKind(value, "a number", path, repairs);
     return std::nullopt;
 }
 
-std::optional<bool> Boolean(const Json& value, const std::string& path, FieldRepairs& repairs) {
+std::optional<bool> Boolean(const Json& value, const FieldPath& path, FieldRepairs& repairs) {
     if (value.is_boolean()) {
-        return value.get<bool>();
+        return value.boolean();
     }
     WrongKind(value, "a boolean", path, repairs);
     return std::nullopt;
 }
 
-std::optional<std::vector<std::int32_t>> Int32List(const Json& value, const std::string& path,
+std::optional<std::vector<std::int32_t>> Int32List(const Json& value, const FieldPath& path,
                                                    FieldRepairs& repairs) {
     if (!value.is_array()) {
         WrongKind(value, "an array", path, repairs);
@@ -88,27 +89,26 @@ std::optional<std::vector<std::int32_t>> Int32List(const Json& value, const std:
     }
     std::vector<std::int32_t> list;
     list.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const Json& element = value[i];
+    std::size_t i = 0;
+    for (Node element = value.first(); element; element = element.next(), ++i) {
         const bool fits =
             element.is_number_integer() &&
             (element.is_number_unsigned()
-                 ? element.get<std::uint64_t>() <=
+                 ? element.unsignedInteger() <=
                        static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-                 : element.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                       element.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max());
+                 : element.integer() >= std::numeric_limits<std::int32_t>::min() &&
+                       element.integer() <= std::numeric_limits<std::int32_t>::max());
         if (fits) {
-            list.push_back(static_cast<std::int32_t>(element.get<std::int64_t>()));
+            list.push_back(static_cast<std::int32_t>(element.integer()));
         } else {
-            repairs.Add(path + "/" + std::to_string(i),
-                        std::string("expected a 32-bit integer, found ") + element.type_name() +
-                            ": dropped");
+            repairs.Add(FieldPath(path, i), std::string("expected a 32-bit integer, found ") +
+                                                element.type_name() + ": dropped");
         }
     }
     return list;
 }
 
-std::optional<std::size_t> ArraySize(const Json& value, const std::string& path,
+std::optional<std::size_t> ArraySize(const Json& value, const FieldPath& path,
                                      FieldRepairs& repairs) {
     if (!value.is_array()) {
         WrongKind(value, "an array", path, repairs);
@@ -117,15 +117,13 @@ std::optional<std::size_t> ArraySize(const Json& value, const std::string& path,
     return value.size();
 }
 
-const Json* ObjectAt(const Json& array, std::size_t index, const std::string& path,
-                     FieldRepairs& repairs) {
-    const Json& element = array[index];
+bool IsObject(const Json& element, const FieldPath& path, FieldRepairs& repairs) {
     if (!element.is_object()) {
         repairs.Add(path,
                     std::string("expected an object, found ") + element.type_name() + ": dropped");
-        return nullptr;
+        return false;
     }
-    return &element;
+    return true;
 }
 
 void WriteKey(std::string& out, const char* key) {

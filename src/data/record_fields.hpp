@@ -7,15 +7,32 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "data/record_document.hpp"
 
 namespace velmora {
+
+// Where a value sits in a document ("/boosts/2/quantity"), spelled out only when a repair names
+// it: reading a large record must not build a string per field. A path refers to its parent, so
+// it lives no longer than the read that made it.
+class FieldPath {
+public:
+    FieldPath() = default;  // the document itself
+    FieldPath(const FieldPath& parent, const char* key) : parent_(&parent), key_(key) {}
+    FieldPath(const FieldPath& parent, std::size_t index) : parent_(&parent), index_(index) {}
+    std::string str() const;
+
+private:
+    const FieldPath* parent_ = nullptr;
+    const char* key_ = nullptr;  // null for an element of a list
+    std::size_t index_ = 0;
+};
 
 // What a lenient read or a range check changed, one line per field, each naming the field's path
 // (for example "/boosts/2/quantity").
 class FieldRepairs {
 public:
     void Add(const std::string& path, const std::string& what);
+    void Add(const FieldPath& path, const std::string& what) { Add(path.str(), what); }
     const std::vector<std::string>& lines() const { return lines_; }
     bool empty() const { return lines_.empty(); }
     // Writes the lines as warnings, at most `maxLines` of them and a count of the rest, so that a
@@ -30,24 +47,23 @@ private:
 // slow to compile. Each returns nothing (and notes why in `repairs`) when the value has the wrong
 // kind.
 namespace record_json {
-using Json = nlohmann::ordered_json;
+using Json = Node;
 
-// The value under `key`, or null when the key is absent or holds null.
-const Json* Find(const Json& object, const char* key);
+// The value under `key`, or empty when the key is absent or holds null.
+Node Find(const Json& object, const char* key);
 // An integer, saturated to 64 bits; a fraction, a string or a boolean is the wrong kind.
-std::optional<std::int64_t> Integer(const Json& value, const std::string& path,
+std::optional<std::int64_t> Integer(const Json& value, const FieldPath& path,
                                     FieldRepairs& repairs);
-std::optional<double> Number(const Json& value, const std::string& path, FieldRepairs& repairs);
-std::optional<bool> Boolean(const Json& value, const std::string& path, FieldRepairs& repairs);
+std::optional<double> Number(const Json& value, const FieldPath& path, FieldRepairs& repairs);
+std::optional<bool> Boolean(const Json& value, const FieldPath& path, FieldRepairs& repairs);
 // Elements that are not 32-bit integers are dropped and noted.
-std::optional<std::vector<std::int32_t>> Int32List(const Json& value, const std::string& path,
+std::optional<std::vector<std::int32_t>> Int32List(const Json& value, const FieldPath& path,
                                                    FieldRepairs& repairs);
 // The number of elements when `value` is an array; nothing (noted) otherwise.
-std::optional<std::size_t> ArraySize(const Json& value, const std::string& path,
+std::optional<std::size_t> ArraySize(const Json& value, const FieldPath& path,
                                      FieldRepairs& repairs);
-// Element `index` of an array when it is an object; null (noted) otherwise.
-const Json* ObjectAt(const Json& array, std::size_t index, const std::string& path,
-                     FieldRepairs& repairs);
+// Whether an element of an array is an object; noted when it is not.
+bool IsObject(const Json& element, const FieldPath& path, FieldRepairs& repairs);
 
 // Records are written as text directly, without building a document first; the text is the
 // JSON library's compact form of the same values. Keys are the tables' plain identifiers and are
@@ -69,7 +85,7 @@ using FieldTable = std::vector<Field<R>>;
 
 template <class R>
 void ReadFields(const record_json::Json& object, R& record, const FieldTable<R>& table,
-                const std::string& path, FieldRepairs& repairs);
+                const FieldPath& path, FieldRepairs& repairs);
 // Appends the record as a JSON object.
 template <class R>
 void WriteFields(std::string& out, const R& record, const FieldTable<R>& table);
@@ -83,7 +99,7 @@ class RecordListField {
 public:
     virtual ~RecordListField() = default;
     virtual void Clear(R& record) const = 0;
-    virtual void Read(const record_json::Json& array, R& record, const std::string& path,
+    virtual void Read(const record_json::Json& array, R& record, const FieldPath& path,
                       FieldRepairs& repairs) const = 0;
     // Appends the list's records, separated by commas (the brackets are the caller's).
     virtual void Write(std::string& out, const R& record) const = 0;
@@ -164,7 +180,7 @@ public:
 
     void Clear(R& record) const override { (record.*member_).clear(); }
 
-    void Read(const record_json::Json& array, R& record, const std::string& path,
+    void Read(const record_json::Json& array, R& record, const FieldPath& path,
               FieldRepairs& repairs) const override {
         std::vector<Sub>& list = record.*member_;
         list.clear();
@@ -173,12 +189,12 @@ public:
             return;
         }
         list.reserve(*size);
-        for (std::size_t i = 0; i < *size; ++i) {
-            const std::string elementPath = path + "/" + std::to_string(i);
-            if (const record_json::Json* element =
-                    record_json::ObjectAt(array, i, elementPath, repairs)) {
+        std::size_t i = 0;
+        for (record_json::Node element = array.first(); element; element = element.next(), ++i) {
+            const FieldPath elementPath(path, i);
+            if (record_json::IsObject(element, elementPath, repairs)) {
                 Sub sub;
-                ReadFields(*element, sub, table_, elementPath, repairs);
+                ReadFields(element, sub, table_, elementPath, repairs);
                 list.push_back(std::move(sub));
             }
         }
@@ -243,8 +259,9 @@ void SetDefault(R& record, const Field<R>& f) {
 }
 
 // `value` brought into the field's range; notes the change.
-inline double Clamped(double value, double defaultValue, double low, double high,
-                      const std::string& path, FieldRepairs& repairs) {
+template <class Path>
+double Clamped(double value, double defaultValue, double low, double high, const Path& path,
+               FieldRepairs& repairs) {
     if (std::isnan(value)) {
         repairs.Add(path, "not a number, reset to " + record_json::Describe(defaultValue));
         return defaultValue;
@@ -266,18 +283,18 @@ inline double Clamped(double value, double defaultValue, double low, double high
 // rest of the record is read whatever one field holds.
 template <class R>
 void ReadFields(const record_json::Json& object, R& record, const FieldTable<R>& table,
-                const std::string& path, FieldRepairs& repairs) {
+                const FieldPath& path, FieldRepairs& repairs) {
     using Kind = typename Field<R>::Kind;
     for (const Field<R>& f : table) {
         record_fields_detail::SetDefault(record, f);
-        const record_json::Json* value = record_json::Find(object, f.key);
+        const record_json::Node value = record_json::Find(object, f.key);
         if (!value) {
             continue;
         }
-        const std::string fieldPath = path + "/" + f.key;
+        const FieldPath fieldPath(path, f.key);
         switch (f.kind) {
             case Kind::Int32:
-                if (auto v = record_json::Integer(*value, fieldPath, repairs)) {
+                if (auto v = record_json::Integer(value, fieldPath, repairs)) {
                     // Saturated to 64 bits, so the double holds every value in the field's range
                     // exactly and clamps anything beyond it.
                     record.*f.int32 = static_cast<std::int32_t>(
@@ -286,23 +303,23 @@ void ReadFields(const record_json::Json& object, R& record, const FieldTable<R>&
                 }
                 break;
             case Kind::Double:
-                if (auto v = record_json::Number(*value, fieldPath, repairs)) {
+                if (auto v = record_json::Number(value, fieldPath, repairs)) {
                     record.*f.number = record_fields_detail::Clamped(*v, f.defaultValue, f.low,
                                                                      f.high, fieldPath, repairs);
                 }
                 break;
             case Kind::Bool:
-                if (auto v = record_json::Boolean(*value, fieldPath, repairs)) {
+                if (auto v = record_json::Boolean(value, fieldPath, repairs)) {
                     record.*f.flag = *v;
                 }
                 break;
             case Kind::Int32List:
-                if (auto v = record_json::Int32List(*value, fieldPath, repairs)) {
+                if (auto v = record_json::Int32List(value, fieldPath, repairs)) {
                     record.*f.int32List = std::move(*v);
                 }
                 break;
             case Kind::Records:
-                f.records->Read(*value, record, fieldPath, repairs);
+                f.records->Read(value, record, fieldPath, repairs);
                 break;
         }
     }

@@ -38,29 +38,17 @@ std::size_t FindTooDeep(std::string_view text, int maxDepth) {
     return text.size();
 }
 
-template <class Json>
-bool ParseAs(std::string_view text, Json& out, ReadError& error, const ReadLimits& limits) {
-    out = nullptr;
+// Runs `parse` within the size limit, turning every way it can refuse the text into `error`.
+template <class Run>
+bool Guarded(std::string_view text, ReadError& error, const ReadLimits& limits, Run parse) {
     error = {};
     if (text.size() > limits.maxBytes) {
         error.message = "document of " + std::to_string(text.size()) +
                         " bytes is over the limit of " + std::to_string(limits.maxBytes) + " bytes";
         return false;
     }
-    // The parser reports the depth of the enclosing containers before it opens a new one; the
-    // first container past the limit stops the parse there, before anything deeper is built.
-    typename Json::parser_callback_t guard =
-        [&limits](int depth, nlohmann::json::parse_event_t event, Json& /*parsed*/) {
-            if ((event == nlohmann::json::parse_event_t::object_start ||
-                 event == nlohmann::json::parse_event_t::array_start) &&
-                depth >= limits.maxDepth) {
-                throw TooDeep{};
-            }
-            return true;
-        };
-    Json parsed;
     try {
-        parsed = Json::parse(text.begin(), text.end(), guard, /*allow_exceptions=*/true);
+        parse();
     } catch (const TooDeep&) {
         const std::size_t offset = FindTooDeep(text, limits.maxDepth);
         error.message = "nested deeper than " + std::to_string(limits.maxDepth) +
@@ -77,6 +65,29 @@ bool ParseAs(std::string_view text, Json& out, ReadError& error, const ReadLimit
         error.message = Excerpt(failure.what(), kMaxMessageBytes);
         return false;
     }
+    return true;
+}
+
+template <class Json>
+bool ParseAs(std::string_view text, Json& out, ReadError& error, const ReadLimits& limits) {
+    out = nullptr;
+    // The parser reports the depth of the enclosing containers before it opens a new one; the
+    // first container past the limit stops the parse there, before anything deeper is built.
+    typename Json::parser_callback_t guard =
+        [&limits](int depth, nlohmann::json::parse_event_t event, Json& /*parsed*/) {
+            if ((event == nlohmann::json::parse_event_t::object_start ||
+                 event == nlohmann::json::parse_event_t::array_start) &&
+                depth >= limits.maxDepth) {
+                throw TooDeep{};
+            }
+            return true;
+        };
+    Json parsed;
+    if (!Guarded(text, error, limits, [&] {
+            parsed = Json::parse(text.begin(), text.end(), guard, /*allow_exceptions=*/true);
+        })) {
+        return false;
+    }
     if (parsed.is_discarded()) {
         error.message = "document was discarded while parsing";
         return false;
@@ -84,6 +95,82 @@ bool ParseAs(std::string_view text, Json& out, ReadError& error, const ReadLimit
     out = std::move(parsed);
     return true;
 }
+
+// The parser's event interface over Events, with the depth limit applied where the building
+// parser applies it: when a container opens inside `maxDepth` open ones.
+class EventRelay {
+public:
+    using Json = nlohmann::ordered_json;
+
+    EventRelay(Events& events, int maxDepth) : events_(events), maxDepth_(maxDepth) {}
+
+    bool null() {
+        events_.Null();
+        return true;
+    }
+    bool boolean(bool value) {
+        events_.Boolean(value);
+        return true;
+    }
+    bool number_integer(Json::number_integer_t value) {
+        events_.Integer(value);
+        return true;
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        events_.Unsigned(value);
+        return true;
+    }
+    bool number_float(Json::number_float_t value, const Json::string_t& /*text*/) {
+        events_.Float(value);
+        return true;
+    }
+    bool string(Json::string_t& value) {
+        events_.String(value);
+        return true;
+    }
+    bool binary(Json::binary_t& /*value*/) { return true; }  // JSON text holds none
+    bool start_object(std::size_t /*elements*/) {
+        Open();
+        events_.StartObject();
+        return true;
+    }
+    bool key(Json::string_t& value) {
+        events_.Key(value);
+        return true;
+    }
+    bool end_object() {
+        --depth_;
+        events_.EndObject();
+        return true;
+    }
+    bool start_array(std::size_t /*elements*/) {
+        Open();
+        events_.StartArray();
+        return true;
+    }
+    bool end_array() {
+        --depth_;
+        events_.EndArray();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const Exception& failure) {
+        throw failure;
+    }
+
+private:
+    void Open() {
+        if (depth_ >= maxDepth_) {
+            throw TooDeep{};
+        }
+        ++depth_;
+    }
+
+    Events& events_;
+    int maxDepth_;
+    int depth_ = 0;
+};
 
 }  // namespace
 
@@ -94,6 +181,13 @@ bool Parse(std::string_view text, nlohmann::ordered_json& out, ReadError& error,
 
 bool Parse(std::string_view text, nlohmann::json& out, ReadError& error, const ReadLimits& limits) {
     return ParseAs(text, out, error, limits);
+}
+
+bool ParseEvents(std::string_view text, Events& events, ReadError& error,
+                 const ReadLimits& limits) {
+    EventRelay relay(events, limits.maxDepth);
+    return Guarded(text, error, limits,
+                   [&] { nlohmann::ordered_json::sax_parse(text.begin(), text.end(), &relay); });
 }
 
 bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string& error,

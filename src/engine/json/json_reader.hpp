@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,31 @@ bool Parse(std::string_view text, nlohmann::ordered_json& out, ReadError& error,
            const ReadLimits& limits = {});
 bool Parse(std::string_view text, nlohmann::json& out, ReadError& error,
            const ReadLimits& limits = {});
+
+// What a reader building its own structure is told, in document order, by ParseEvents. Strings
+// and keys arrive unescaped. A number without a sign, fraction or exponent is Unsigned, one with a
+// minus sign and neither is Integer, any other (or one too large for 64 bits) is Float.
+class Events {
+public:
+    virtual ~Events() = default;
+    virtual void Null() = 0;
+    virtual void Boolean(bool value) = 0;
+    virtual void Integer(std::int64_t value) = 0;
+    virtual void Unsigned(std::uint64_t value) = 0;
+    virtual void Float(double value) = 0;
+    virtual void String(std::string& value) = 0;
+    virtual void StartObject() = 0;
+    virtual void Key(std::string& key) = 0;
+    virtual void EndObject() = 0;
+    virtual void StartArray() = 0;
+    virtual void EndArray() = 0;
+};
+
+// Parse without building a value: the same text is accepted and refused, with the same `error`,
+// as by Parse. On a refusal `events` has seen the document up to the fault and what it built
+// should be dropped.
+bool ParseEvents(std::string_view text, Events& events, ReadError& error,
+                 const ReadLimits& limits = {});
 
 // The start of a document for a log line, cut to `maxChars` bytes (never inside a UTF-8
 // sequence) with the full length noted: a damaged 20 MB document must not become a 20 MB line.
