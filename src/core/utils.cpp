@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -122,16 +124,35 @@ bool IsAscii(std::string_view text) {
 std::string Utils::XOROperator(const std::string& input, const std::string& key) {
     // ASCII text has one UTF-16 unit per byte, and two ASCII units XOR to an ASCII unit, whose
     // UTF-8 form is that one byte: the bytes can be XORed directly. Saves are always ASCII.
-    if (!key.empty() && IsAscii(key) && IsAscii(input)) {
+    if (!key.empty() && IsAscii(key)) {
+        // Eight bytes at a time against the key repeated to a whole number of copies that is also
+        // a whole number of words: no modulo, no per-byte branch.
+        std::string pattern;
+        while (pattern.size() < 256 || pattern.size() % 8 != 0) {
+            pattern += key;
+        }
         std::string out(input);
-        const std::size_t keySize = key.size();
-        for (std::size_t i = 0, k = 0; i < out.size(); ++i) {
-            out[i] = static_cast<char>(out[i] ^ key[k]);
-            if (++k == keySize) {
-                k = 0;
+        char* const bytes = out.data();
+        std::uint64_t high = 0;
+        std::size_t start = 0;
+        for (; start + pattern.size() <= out.size(); start += pattern.size()) {
+            for (std::size_t i = 0; i < pattern.size(); i += 8) {
+                std::uint64_t word = 0;
+                std::uint64_t mask = 0;
+                std::memcpy(&word, bytes + start + i, 8);
+                std::memcpy(&mask, pattern.data() + i, 8);
+                high |= word;
+                word ^= mask;
+                std::memcpy(bytes + start + i, &word, 8);
             }
         }
-        return out;
+        for (std::size_t i = 0; start + i < out.size(); ++i) {
+            high |= static_cast<unsigned char>(bytes[start + i]);
+            bytes[start + i] = static_cast<char>(bytes[start + i] ^ pattern[i]);
+        }
+        if ((high & 0x8080808080808080u) == 0) {
+            return out;
+        }
     }
     const std::u16string keyUnits = engine::Wtf8ToUtf16(key);
     if (keyUnits.empty()) {

@@ -82,7 +82,10 @@ bool Node::boolean() const {
 }
 
 std::size_t Node::size() const {
-    return document_->values_[index_].size;
+    const Document::Value& value = document_->values_[index_];
+    return value.type == Document::Type::Object || value.type == Document::Type::Array
+               ? value.children.size
+               : 0;
 }
 
 Node Node::Find(std::string_view key) const {
@@ -92,7 +95,8 @@ Node Node::Find(std::string_view key) const {
     }
     const std::string_view keys = document_->keys_;
     Node found;
-    for (std::uint32_t i = object.first; i != Document::kNone; i = document_->values_[i].next) {
+    for (std::uint32_t i = object.children.first; i != Document::kNone;
+         i = document_->values_[i].next) {
         const Document::Value& member = document_->values_[i];
         if (keys.substr(member.keyOffset, member.keyLength) == key) {
             found = Node(document_, i);
@@ -102,7 +106,11 @@ Node Node::Find(std::string_view key) const {
 }
 
 Node Node::first() const {
-    const std::uint32_t index = document_->values_[index_].first;
+    const Document::Value& value = document_->values_[index_];
+    if (value.type != Document::Type::Object && value.type != Document::Type::Array) {
+        return {};
+    }
+    const std::uint32_t index = value.children.first;
     return index == Document::kNone ? Node() : Node(document_, index);
 }
 
@@ -117,9 +125,9 @@ bool Document::Parse(std::string_view text, engine::json::ReadError& error,
     keys_.clear();
     open_.clear();
     parsed_ = false;
-    // A stored record has a value for every dozen bytes or so, and a key for most of them.
-    values_.reserve(text.size() / 10 + 1);
-    keys_.reserve(text.size() / 4);
+    // A stored record has a value for every eight bytes or so, and a key for most of them.
+    values_.reserve(text.size() / 8 + 16);
+    keys_.reserve(text.size() / 2);
     if (!engine::json::ParseEvents(text, *this, error, limits)) {
         values_.clear();
         keys_.clear();
@@ -138,20 +146,28 @@ Document::Value& Document::Add(Type type) {
     Value& value = values_.emplace_back();
     value.type = type;
     if (!open_.empty()) {
-        Value& parent = values_[open_.back()];
+        Open& open = open_.back();
+        Value& parent = values_[open.index];
         if (parent.type == Type::Object) {
             value.keyOffset = keyOffset_;
             value.keyLength = keyLength_;
         }
-        if (parent.first == kNone) {
-            parent.first = index;
+        if (parent.children.size == 0) {
+            parent.children.first = index;
         } else {
-            values_[parent.last].next = index;
+            values_[open.last].next = index;
         }
-        parent.last = index;
-        ++parent.size;
+        open.last = index;
+        ++parent.children.size;
     }
     return value;
+}
+
+void Document::OpenContainer(Type type) {
+    Value& value = Add(type);
+    value.children.first = kNone;
+    value.children.size = 0;
+    open_.push_back({static_cast<std::uint32_t>(values_.size() - 1), kNone});
 }
 
 void Document::Null() {
@@ -180,8 +196,7 @@ void Document::String(std::string& /*value*/) {
 }
 
 void Document::StartObject() {
-    Add(Type::Object);
-    open_.push_back(static_cast<std::uint32_t>(values_.size() - 1));
+    OpenContainer(Type::Object);
 }
 
 void Document::Key(std::string& key) {
@@ -195,8 +210,7 @@ void Document::EndObject() {
 }
 
 void Document::StartArray() {
-    Add(Type::Array);
-    open_.push_back(static_cast<std::uint32_t>(values_.size() - 1));
+    OpenContainer(Type::Array);
 }
 
 void Document::EndArray() {

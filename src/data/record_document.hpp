@@ -77,23 +77,30 @@ private:
         Unsigned,
         Float
     };
+    // 24 bytes: a finished game's record holds some ten thousand values.
     struct Value {
         Type type = Type::Null;
         bool flag = false;
+        std::uint32_t next = kNone;  // the member or element after this one
         union {
             std::int64_t integer = 0;
             std::uint64_t unsignedInteger;
             double number;
+            struct {
+                std::uint32_t first;  // first member or element
+                std::uint32_t size;
+            } children;
         };
-        std::uint32_t first = kNone;  // first member or element
-        std::uint32_t last = kNone;   // last member or element (while it is being read)
-        std::uint32_t next = kNone;   // the member or element after this one
-        std::uint32_t size = 0;
         std::uint32_t keyOffset = 0;  // a member's key, in keys_
         std::uint32_t keyLength = 0;
     };
+    struct Open {
+        std::uint32_t index;
+        std::uint32_t last;  // its last member or element so far
+    };
 
     Value& Add(Type type);
+    void OpenContainer(Type type);
 
     void Null() override;
     void Boolean(bool value) override;
@@ -109,8 +116,8 @@ private:
 
     std::vector<Value> values_;
     std::string keys_;
-    std::vector<std::uint32_t> open_;  // the containers being read, innermost last
-    std::uint32_t keyOffset_ = 0;      // the key of the member whose value comes next
+    std::vector<Open> open_;       // the containers being read, innermost last
+    std::uint32_t keyOffset_ = 0;  // the key of the member whose value comes next
     std::uint32_t keyLength_ = 0;
     bool parsed_ = false;
 };

@@ -75,4 +75,51 @@ TEST(JsonReader, ExcerptCutsLongTextOnACharacterBoundary) {
     EXPECT_EQ(engine::json::Excerpt(text, 4), "ab\xC3\xA9... (1004 bytes in all)");
 }
 
+// Writes each event as a token, so a test can read the order the parser reported.
+class EventLog final : public engine::json::Events {
+public:
+    std::string text;
+    void Null() override { text += "null "; }
+    void Boolean(bool value) override { text += value ? "true " : "false "; }
+    void Integer(std::int64_t value) override { text += "i" + std::to_string(value) + " "; }
+    void Unsigned(std::uint64_t value) override { text += "u" + std::to_string(value) + " "; }
+    void Float(double value) override { text += "f" + std::to_string(value) + " "; }
+    void String(std::string& value) override { text += "'" + value + "' "; }
+    void StartObject() override { text += "{ "; }
+    void Key(std::string& key) override { text += key + ": "; }
+    void EndObject() override { text += "} "; }
+    void StartArray() override { text += "[ "; }
+    void EndArray() override { text += "] "; }
+};
+
+TEST(JsonReader, EventsArriveInDocumentOrderWithEachNumberKind) {
+    EventLog log;
+    engine::json::ReadError error;
+    ASSERT_TRUE(engine::json::ParseEvents(R"({"a":[1,-2,2.5,18446744073709551616],)"
+                                          R"("b":"x\u0041","c":{"d":null,"e":false}})",
+                                          log, error))
+        << error.message;
+    EXPECT_EQ(log.text,
+              "{ a: [ u1 i-2 f2.500000 f18446744073709551616.000000 ] b: 'xA' c: { d: null "
+              "e: false } } ");
+}
+
+TEST(JsonReader, EventsRefuseExactlyWhatTheBuildingParserRefuses) {
+    const engine::json::ReadLimits limits{.maxBytes = 64, .maxDepth = 3};
+    for (const std::string& text :
+         {std::string(R"({"coin": 1,})"), std::string("[1] 2"), std::string(""),
+          std::string("[\"\xff\"]"), std::string(R"({"k":[[[1]]]})"), std::string(R"([[["]]]"]]])"),
+          std::string(70, ' '), std::string(R"([[[]]])")}) {
+        SCOPED_TRACE(text);
+        nlohmann::ordered_json doc;
+        engine::json::ReadError built;
+        const bool builds = engine::json::Parse(text, doc, built, limits);
+        EventLog log;
+        engine::json::ReadError streamed;
+        EXPECT_EQ(engine::json::ParseEvents(text, log, streamed, limits), builds);
+        EXPECT_EQ(streamed.message, built.message);
+        EXPECT_EQ(streamed.byte, built.byte);
+    }
+}
+
 }  // namespace
