@@ -31,6 +31,7 @@ public:
 
 engine::EngineOptions BenchOptions() {
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-bus";
     return options;
 }

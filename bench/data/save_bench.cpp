@@ -114,6 +114,25 @@ void BM_EncodeFinishedRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeFinishedRecord)->Unit(benchmark::kMillisecond);
 
+// The pure round trip the save format costs: record to stored bytes and back to a record, with
+// neither the disk nor the merge with the catalogue.
+void BM_RoundTripFinishedRecord(benchmark::State& state) {
+    const GameData record = FinishedRecord();
+    const std::string key = velmora::DataController::BuildKey();
+    for (auto _ : state) {
+        const std::string bytes = velmora::DataController::EncodeRecord(record.ToJson(), key);
+        GameData decoded = GameData::FromJson(velmora::DataController::DecodeRecord(bytes, key));
+        benchmark::DoNotOptimize(decoded.items.data());
+    }
+    // A trip that loses anything would time the wrong work.
+    const GameData decoded = GameData::FromJson(velmora::DataController::DecodeRecord(
+        velmora::DataController::EncodeRecord(record.ToJson(), key), key));
+    if (!(decoded == record)) {
+        state.SkipWithError("the record did not survive the round trip");
+    }
+}
+BENCHMARK(BM_RoundTripFinishedRecord)->Unit(benchmark::kMillisecond);
+
 void BM_LoadAndMergeFinishedRecord(benchmark::State& state) {
     const Catalogue& c = BigCatalogue();
     const std::string key = velmora::DataController::BuildKey();
@@ -136,6 +155,7 @@ public:
                ("velmora-save-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_ / "content");
         engine::EngineOptions options;
+        options.seed = 1;  // fixed, so every run is the same and the log is not flooded
         options.dataDir = dir_ / "data";
         options.contentDir = dir_ / "content";
         options.timeSource = std::make_shared<engine::ManualTimeSource>();

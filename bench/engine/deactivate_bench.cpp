@@ -21,6 +21,7 @@ public:
 void BM_DeactivateObjectsWithRoutines(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-deactivate";
     engine::Engine eng(options);
     engine::Scene& scene = eng.scenes().CreateScene("Bench");
@@ -56,6 +57,7 @@ BENCHMARK(BM_DeactivateObjectsWithRoutines)
 void BM_DestroyObjectsWithRoutines(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-destroy";
     engine::Engine eng(options);
     engine::Scene& scene = eng.scenes().CreateScene("Bench");

@@ -58,6 +58,7 @@ private:
 void RunFrameLoop(benchmark::State& state, const char* folder) {
     auto dir = std::filesystem::temp_directory_path() / folder;
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.dataDir = dir;
     engine::Engine eng(options);
     engine::Scene& scene = eng.scenes().CreateScene("Bench");
@@ -88,6 +89,7 @@ BENCHMARK(BM_FrameLoop1000Objects1000RoutinesSecondThread)->Unit(benchmark::kMic
 // and 20 others back on, so the list of components to update changes every frame.
 void BM_FrameLoop1000ObjectsWithActivationChurn(benchmark::State& state) {
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-frame-churn";
     engine::Engine eng(options);
     engine::Scene& scene = eng.scenes().CreateScene("Bench");

@@ -45,6 +45,7 @@ protected:
 
 void BM_NavTick20Agents(benchmark::State& state) {
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-nav";
     engine::Engine eng(options);
     auto& nav = eng.system<engine::NavSystem>();
@@ -81,6 +82,7 @@ BENCHMARK(BM_NavTick20Agents)->Unit(benchmark::kMicrosecond);
 // One path across the lobby, corner to corner through the pillars.
 void BM_NavFindPath(benchmark::State& state) {
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-nav";
     engine::Engine eng(options);
     auto& nav = eng.system<engine::NavSystem>();
@@ -94,6 +96,7 @@ BENCHMARK(BM_NavFindPath)->Unit(benchmark::kMicrosecond);
 // Cutting the lobby into polygons and making its mesh, as a level load does.
 void BM_NavBuildFloor(benchmark::State& state) {
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.dataDir = std::filesystem::temp_directory_path() / "velmora-bench-nav";
     engine::Engine eng(options);
     auto& nav = eng.system<engine::NavSystem>();

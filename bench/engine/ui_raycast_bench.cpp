@@ -15,6 +15,7 @@ namespace {
 
 std::unique_ptr<engine::Engine> BusyScreen(int panels) {
     engine::EngineOptions options;
+    options.seed = 1;  // fixed, so every run is the same and the log is not flooded
     options.headless = true;
     options.timeSource = std::make_shared<engine::ManualTimeSource>();
     auto eng = std::make_unique<engine::Engine>(options);

@@ -21,6 +21,7 @@ struct BusyScene {
     BusyScene() {
         dataDir = std::filesystem::temp_directory_path() / "velmora-render-bench";
         engine::EngineOptions options;
+        options.seed = 1;  // fixed, so every run is the same and the log is not flooded
         options.dataDir = dataDir;
         engine = std::make_unique<engine::Engine>(options);
         renderer = std::make_unique<engine::sdl::OffscreenRenderer>(*engine);
