@@ -6,13 +6,18 @@
 #include "data/content_validator.hpp"
 #include "engine/app/fatal_error.hpp"
 #include "engine/storage/paths.hpp"
+#include "level/level_layout_validator.hpp"
 
 namespace velmora::app {
 
 int RunValidateContent(const std::string& contentDir) {
     const engine::Paths paths = engine::Paths::Resolve("velmora", {}, contentDir);
     ContentValidator validator(paths.contentPath);
-    const auto problems = validator.Validate();
+    auto problems = validator.Validate();
+    // Hotel layouts are read by the level, above the data layer, so they are checked here.
+    int layouts = 0;
+    const auto layoutProblems = ValidateShippedLayouts(paths.contentPath, &layouts);
+    problems.insert(problems.end(), layoutProblems.begin(), layoutProblems.end());
     for (const ContentProblem& problem : problems) {
         std::cout << problem.document << ": " << problem.message << "\n";
     }
@@ -20,8 +25,8 @@ int RunValidateContent(const std::string& contentDir) {
         std::cout << problems.size() << " problem(s) in " << paths.contentPath.string() << "\n";
         return 1;
     }
-    std::cout << "content OK: " << validator.documentCount() << " documents in "
-              << paths.contentPath.string() << "\n";
+    std::cout << "content OK: " << validator.documentCount() << " documents and " << layouts
+              << " hotel layout(s) in " << paths.contentPath.string() << "\n";
     return 0;
 }
 
