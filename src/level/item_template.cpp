@@ -79,3 +79,27 @@ ItemTemplate MakeProductTemplate(std::shared_ptr<const FoodBaseScriptableObject>
 }
 
 }  // namespace velmora
+
+namespace velmora {
+
+std::vector<ItemTemplate> MakeFoodTemplates(
+    const std::vector<std::shared_ptr<const FoodBaseScriptableObject>>& definitions) {
+    std::vector<ItemTemplate> out;
+    out.reserve(definitions.size());
+    for (const auto& definition : definitions) {
+        out.push_back(MakeFoodTemplate(definition));
+    }
+    return out;
+}
+
+std::vector<ItemTemplate> MakeProductTemplates(
+    const std::vector<std::shared_ptr<const FoodBaseScriptableObject>>& definitions) {
+    std::vector<ItemTemplate> out;
+    out.reserve(definitions.size());
+    for (const auto& definition : definitions) {
+        out.push_back(MakeProductTemplate(definition));
+    }
+    return out;
+}
+
+}  // namespace velmora

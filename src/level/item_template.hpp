@@ -23,6 +23,12 @@ struct ItemTemplate {
     engine::GameObject& Spawn(engine::GameObject& parent) const;
 };
 
+// One template of each definition, in their order.
+std::vector<ItemTemplate> MakeFoodTemplates(
+    const std::vector<std::shared_ptr<const FoodBaseScriptableObject>>& definitions);
+std::vector<ItemTemplate> MakeProductTemplates(
+    const std::vector<std::shared_ptr<const FoodBaseScriptableObject>>& definitions);
+
 // The first (or last) template of `templates` with that id, or null.
 const ItemTemplate* FirstTemplate(const std::vector<ItemTemplate>& templates, int id);
 const ItemTemplate* LastTemplate(const std::vector<ItemTemplate>& templates, int id);
