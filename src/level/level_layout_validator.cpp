@@ -22,6 +22,9 @@ constexpr const char* kCheckOutTag = "WaitPointOut";
 // The longest run of commands queued for a guest at once: a queue station's three, then the walk
 // out and the disposal.
 constexpr int kMinCommandLength = 5;
+// The reference view the layout is drawn in: a station outside it could never be tapped.
+constexpr float kViewWidth = 1280;
+constexpr float kViewHeight = 720;
 
 std::string Show(Vec2 p) {
     std::ostringstream out;
@@ -150,7 +153,14 @@ private:
         }
     }
 
+    void InView(const std::string& field, Vec2 p) {
+        if (p.x < 0 || p.x > kViewWidth || p.y < 0 || p.y > kViewHeight) {
+            Bad(field, Show(p) + " is outside the 1280x720 view, where it cannot be tapped");
+        }
+    }
+
     void Points() {
+        InView("/desk/position", layout_.deskPos);
         Point("/spawnPos", layout_.spawnPos);
         Point("/disposePos", layout_.disposePos);
         Point("/clerkPos", layout_.clerkPos);
@@ -287,6 +297,7 @@ void Checker::Stations() {
                                      std::to_string(names[station.name]) + "/name");
         }
         Point(field + "/target", station.target);
+        InView(field + "/position", station.position);
         const bool room = IsRoom(station.id);
         if (station.id == layout_.receiptTableId) {
             Bad(field + "/id", "the reception desk is the layout's desk, not a station");
