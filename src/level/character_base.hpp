@@ -26,6 +26,9 @@ public:
     // A guest's ring must hold the longest route queued for it at once: a queue station's walk,
     // queueing and wait, then the exit walk and the disposal.
     static constexpr int kGuestCommandLength = 8;
+    // The longest route queued for a guest at once; no guest's ring may be smaller.
+    static constexpr int kLongestGuestRoute = 5;
+    static_assert(kGuestCommandLength >= kLongestGuestRoute);
     static constexpr int kClerkCommandLength = 4;
 
     int id = 0;                               // which character look this is
@@ -65,7 +68,8 @@ public:
     void HashState(engine::StateHasher& hasher) const override;
 
 protected:
-    // Slots the ring takes when it is (re)made.
+    // Slots the ring takes when it is (re)made: commandLength for a guest; the clerk's ring
+    // overrides it with commandLength × commandRatio.
     virtual int CommandCapacity() const { return commandLength; }
 
     // Gives the agent, if any, its own position as destination and starts the loop. Subclasses

@@ -50,6 +50,32 @@ TEST_F(CharacterBaseTest, AFullRingKeepsWhatItHoldsAndDropsTheNextWithAnError) {
     }
 }
 
+// A character whose ring is commandLength × commandRatio slots, as the clerk's is.
+class TestClerk : public TestGuest {
+protected:
+    int CommandCapacity() const override { return commandLength * commandRatio; }
+};
+
+TEST_F(CharacterBaseTest, ARingTakesItsSizeFromTheSettingsWhenItBecomesActiveEmpty) {
+    engine::GameObject& object = scene().CreateRoot("Clerk", false);
+    TestClerk& clerk = object.AddComponent<TestClerk>();
+    clerk.commandLength = 4;
+    clerk.commandRatio = 2;
+    object.SetActive(true);
+    EXPECT_EQ(clerk.capacity(), 8);
+
+    object.SetActive(false);
+    clerk.commandRatio = 1;
+    clerk.AddCommand(Anim("kept"));
+    object.SetActive(true);  // a command waits: the ring stays as it was
+    EXPECT_EQ(clerk.capacity(), 8);
+    EXPECT_EQ(clerk.activeCommand()->name, "Animate");
+
+    object.SetActive(false);
+    object.SetActive(true);  // empty now: made again at the new size
+    EXPECT_EQ(clerk.capacity(), 4);
+}
+
 TEST_F(CharacterBaseTest, TheRingWrapsAroundInOrderAndClearsToSlotZero) {
     engine::GameObject& object = scene().CreateRoot("Waiting", false);
     TestGuest& guest = object.AddComponent<TestGuest>();
