@@ -146,6 +146,13 @@ LevelLayout ReadLayout(const Json& root) {
     JsonFields::Read(desk, "sprite", layout.deskSprite, "/desk");
     layout.deskPos = RequirePoint(desk, "position", "/desk");
     layout.clerkPos = RequirePoint(root, "clerkPos", top);
+    if (const auto clerk = root.find("clerk"); clerk != root.end() && !clerk->is_null()) {
+        if (!clerk->is_object()) {
+            Fail("/clerk", "expected an object");
+        }
+        JsonFields::Read(*clerk, "commandLength", layout.clerkCommandLength, "/clerk");
+        JsonFields::Read(*clerk, "commandRatio", layout.clerkCommandRatio, "/clerk");
+    }
     layout.checkInLine = ReadLine(root, "checkInLine");
     layout.checkOutLine = ReadLine(root, "checkOutLine");
 

@@ -97,6 +97,9 @@ struct LevelLayout {
     std::string deskSprite;
     engine::Vec2 deskPos;
     engine::Vec2 clerkPos;  // the clerk's place behind the desk
+    // The clerk's task ring holds clerkCommandLength * clerkCommandRatio tasks.
+    std::int32_t clerkCommandLength = 4;
+    std::int32_t clerkCommandRatio = 1;
     LayoutLine checkInLine;
     LayoutLine checkOutLine;
     std::vector<LayoutZone> zones;

@@ -164,6 +164,13 @@ private:
         Point("/spawnPos", layout_.spawnPos);
         Point("/disposePos", layout_.disposePos);
         Point("/clerkPos", layout_.clerkPos);
+        // A tap gives the clerk two tasks at once (the walk and the work).
+        if (layout_.clerkCommandLength < 1 || layout_.clerkCommandRatio < 1 ||
+            layout_.clerkCommandLength * layout_.clerkCommandRatio < 2) {
+            Bad("/clerk", "a ring of " + std::to_string(layout_.clerkCommandLength) + " x " +
+                              std::to_string(layout_.clerkCommandRatio) +
+                              " cannot hold the two tasks of one tap");
+        }
     }
 
     void Line(const std::string& field, const LayoutLine& line) {

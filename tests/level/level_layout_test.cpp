@@ -116,6 +116,7 @@ TEST(LevelLayoutTest, BrokenLayoutsAreRefusedNamingTheField) {
         {"desk place inside the desk", "/clerkPos", json::parse("[600, 590]"), "/clerkPos: "},
         {"line running off the floor", "/checkInLine/slots", 30,
          "/checkInLine: place 17 at (-120, 662)"},
+        {"clerk ring of one task", "/clerk/commandLength", 1, "/clerk: a ring of 1 x 1 cannot"},
         {"no point for the clerk", "/clerkPos", std::nullopt, "/clerkPos: missing"},
         {"station target on a counter", "/stations/6/target", json::parse("[720, 430]"),
          "/stations/6/target: (720, 430) is off"},
