@@ -41,6 +41,11 @@ bool CharacterBase::AddCommand(std::unique_ptr<Command> command) {
     return true;
 }
 
+void CharacterBase::OnCommandDropped(const Command& command) {
+    engine::Log::Error(gameObject().name(), ": command ring full (", capacity(),
+                       " slots), dropped ", command.name.empty() ? "a command" : command.name);
+}
+
 bool CharacterBase::CanPopCommand() {
     EnsureRing();
     return static_cast<bool>(commands_[static_cast<size_t>(firstIndex_)]);

@@ -23,12 +23,13 @@ class CharacterBase : public engine::Component {
 public:
     static constexpr const char* IDLE = "Idle";
     static constexpr const char* RUN = "Run";
-    // A guest's ring must hold the longest route queued for it at once: a queue station's walk,
-    // queueing and wait, then the exit walk and the disposal.
-    static constexpr int kGuestCommandLength = 8;
-    // The longest route queued for a guest at once; no guest's ring may be smaller.
+    // The longest route queued for a guest at once (a queue station's walk, queueing and wait,
+    // then the exit walk and the disposal): no guest's ring may be smaller.
     static constexpr int kLongestGuestRoute = 5;
+    // A guest's ring by default, with room to spare beyond the longest route.
+    static constexpr int kGuestCommandLength = 8;
     static_assert(kGuestCommandLength >= kLongestGuestRoute);
+    // The clerk's commandLength by default (its ring: × commandRatio).
     static constexpr int kClerkCommandLength = 4;
 
     int id = 0;                               // which character look this is
@@ -57,7 +58,7 @@ public:
 
     int firstIndex() const { return firstIndex_; }
     int lastIndex() const { return lastIndex_; }
-    // Slot count of the ring.
+    // Slot count of the ring (0 until it is first used).
     int capacity() const { return static_cast<int>(commands_.size()); }
     // The command waiting in `slot` (0 ≤ slot < capacity), or none.
     const Command* commandAt(int slot) const;
@@ -72,8 +73,8 @@ protected:
     // overrides it with commandLength × commandRatio.
     virtual int CommandCapacity() const { return commandLength; }
 
-    // Gives the agent, if any, its own position as destination and starts the loop. Subclasses
-    // that override it call it.
+    // Gives the agent, if any, its own position as destination and starts the loop, whose first
+    // turn runs at once: subclasses that override it call it after their own set-up.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -81,6 +82,10 @@ protected:
     // deactivated or destroyed.
     void RestartPlayerLoop();
     void StopPlayerLoop();
+
+    // A command found lastIndex taken and was dropped: logged as an error, since a guest's route
+    // is then broken.
+    virtual void OnCommandDropped(const Command& command);
 
     // Ring access for characters whose ring rules differ (the clerk's).
     std::unique_ptr<Command>& Slot(int index);
