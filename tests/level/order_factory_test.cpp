@@ -10,6 +10,7 @@
 #include "data/data_test.hpp"
 #include "data/helper_data.hpp"
 #include "data/level_data.hpp"
+#include "engine/automation/state_hash.hpp"
 #include "engine/log/log.hpp"
 #include "engine/time/time.hpp"
 
@@ -117,6 +118,18 @@ TEST_F(OrderFactoryTest, GameStartReadsTheCurrentLevelAndTheLosingStreakHelp) {
         ids.push_back(factory_->GetOrderData());
     }
     EXPECT_EQ(ids, (std::vector<int>{10, 11}));
+}
+
+TEST_F(OrderFactoryTest, HandingOutAnOrderChangesTheStateHash) {
+    factory_->Prepare(MakeLevel({{10, 11}}, 2), nullptr);
+    Frames(1);
+    const auto part = [this] {
+        return engine::ComputeStateHash(eng()).part(engine::StatePart::Components);
+    };
+    const std::uint64_t before = part();
+    EXPECT_EQ(part(), before);
+    factory_->GetOrderData();
+    EXPECT_NE(part(), before) << "the next order index decides play";
 }
 
 TEST_F(OrderFactoryTest, DisabledFactoryIgnoresGameStart) {
