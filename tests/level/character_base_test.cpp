@@ -67,6 +67,9 @@ TEST_F(CharacterBaseTest, ARingTakesItsSizeFromTheSettingsWhenItBecomesActiveEmp
     object.SetActive(false);
     clerk.commandRatio = 1;
     clerk.AddCommand(Anim("kept"));
+    Frames(3);  // no loop runs while the character is inactive
+    EXPECT_EQ(clerk.activeCommand(), nullptr);
+    EXPECT_TRUE(clerk.CanPopCommand());
     object.SetActive(true);  // a command waits: the ring stays as it was
     EXPECT_EQ(clerk.capacity(), 8);
     EXPECT_EQ(clerk.activeCommand()->name, "Animate");
