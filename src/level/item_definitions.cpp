@@ -7,6 +7,7 @@
 #include "data/content_error.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/json_fields.hpp"
+#include "data/level_data.hpp"
 #include "engine/assets/text_assets.hpp"
 
 namespace velmora {
@@ -77,6 +78,37 @@ std::vector<std::string> ItemDefinitions::Check(const std::vector<Definition>& d
                 problems.push_back(document + ": /items/" + std::to_string(i) + "/ingredientIds/" +
                                    std::to_string(k) + ": ingredient " + std::to_string(ids[k]) +
                                    " is not in the catalogue");
+            }
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> ItemDefinitions::CheckLevels(
+    const std::vector<Definition>& definitions,
+    const std::vector<std::shared_ptr<const LevelData>>& levels, int hotelId,
+    const std::string& document) {
+    std::set<std::int32_t> defined;
+    for (const Definition& definition : definitions) {
+        defined.insert(definition->foodId);
+    }
+    std::vector<std::string> problems;
+    for (const auto& level : levels) {
+        if (!level || level->chapter != hotelId) {
+            continue;
+        }
+        std::set<std::int32_t> used;  // ordered, so that problems come out in id order
+        for (const OrderData& group : level->orders) {
+            used.insert(group.orderIds.begin(), group.orderIds.end());
+        }
+        for (const CustomerData& customer : level->customers) {
+            used.insert(customer.roomId);
+        }
+        for (std::int32_t id : used) {
+            if (id > 0 && !defined.count(id)) {
+                problems.push_back(document + ": level " + std::to_string(level->chapter) + "_" +
+                                   std::to_string(level->id) + " uses item " + std::to_string(id) +
+                                   ", which has no definition");
             }
         }
     }

@@ -14,6 +14,7 @@ class TextAssets;
 namespace velmora {
 
 class HotelDataController;
+struct LevelData;
 
 // The item definitions of the shipped content: one document per hotel, "Items/items_<hotel>",
 // each an object with an "items" array of definitions.
@@ -33,6 +34,14 @@ public:
     static std::vector<std::string> Check(const std::vector<Definition>& definitions,
                                           const HotelDataController& catalogue,
                                           const std::string& document);
+
+    // The problems of `definitions` against the levels of hotel `hotelId` among `levels`: every
+    // id a level orders and every room its guests ask for must have a definition, or the level
+    // would ask for an item no factory can make. One line per missing id and level.
+    static std::vector<std::string> CheckLevels(
+        const std::vector<Definition>& definitions,
+        const std::vector<std::shared_ptr<const LevelData>>& levels, int hotelId,
+        const std::string& document);
 
     static std::string DocumentName(int hotelId);
 };

@@ -10,6 +10,8 @@
 #include "common/test_game.hpp"
 #include "data/content_error.hpp"
 #include "data/hotel_data_controller.hpp"
+#include "data/level_data.hpp"
+#include "data/level_data_controller.hpp"
 #include "engine/storage/file_io.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "level/food_factory.hpp"
@@ -40,6 +42,15 @@ TEST_F(ItemDefinitionsTest, ShippedItemsOfTheFirstHotelCoverItsCatalogueAndDrawn
         EXPECT_TRUE(ids.count(product.id)) << "product " << product.id << " has no item";
     }
     EXPECT_TRUE(ids.count(190)) << "the check-out bill";
+
+    auto& levels = scene().CreateRoot("Levels").AddComponent<LevelDataController>();
+    int hotelLevels = 0;
+    for (const auto& level : levels.levelsData) {
+        hotelLevels += level->chapter == 1 ? 1 : 0;
+    }
+    EXPECT_GT(hotelLevels, 0);
+    EXPECT_EQ(ItemDefinitions::CheckLevels(items, levels.levelsData, 1, "Items/items_1"),
+              std::vector<std::string>{});
 
     const auto sprites = engine::ReadFile(eng().assets().root() / "Art" / "sprites.json");
     ASSERT_TRUE(sprites.has_value());
@@ -103,6 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "/items/0/ingredientIds/1"},
         BrokenCase{"WrongKind", R"({"items": [{"foodId": 5, "sprite": 4}]})", "/items/0/sprite"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+
+TEST_F(ItemDefinitionsTest, CheckLevelsNamesEveryUndefinedIdALevelOfTheHotelUses) {
+    const auto items =
+        ItemDefinitions::Read(R"({"items": [{"foodId": 5}, {"foodId": 1001}]})", "Items/items_1");
+    auto level = std::make_shared<LevelData>();
+    level->chapter = 1;
+    level->id = 4;
+    level->orders = {OrderData{{5, 6}}, OrderData{{6}}};
+    level->customers.resize(2);
+    level->customers[0].roomId = 1001;
+    level->customers[1].roomId = 1002;
+    auto otherHotel = std::make_shared<LevelData>(*level);
+    otherHotel->chapter = 2;
+    EXPECT_EQ(ItemDefinitions::CheckLevels(items, {level, otherHotel}, 1, "Items/items_1"),
+              (std::vector<std::string>{
+                  "Items/items_1: level 1_4 uses item 6, which has no definition",
+                  "Items/items_1: level 1_4 uses item 1002, which has no definition"}));
+}
 
 TEST_F(ItemDefinitionsTest, CheckNamesAnIngredientTheCatalogueLacks) {
     const auto items = ItemDefinitions::Read(
