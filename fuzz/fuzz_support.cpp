@@ -9,9 +9,16 @@
 #include <sstream>
 
 #include "data/catalogue_json.hpp"
+#include "engine/log/log.hpp"
 
 namespace fuzz {
 namespace {
+
+// A damaged input is expected to be logged; a line per run would only slow the fuzzer down.
+const bool kQuiet = [] {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Silent);
+    return true;
+}();
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -31,6 +31,8 @@ const char* LevelName(LogLevel level) {
             return "warning";
         case LogLevel::Error:
             return "error";
+        case LogLevel::Silent:
+            break;
     }
     return "?";
 }

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+// `Silent` is only a console level: above every line, for fuzzers and benchmarks that would
+// otherwise print one line per run.
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Silent = 4 };
 
 // Process-wide log: lines go to standard error (at or above the console level) and, once a file is
 // set, to the log file. Sinks let tests and the headless driver observe what was logged.
