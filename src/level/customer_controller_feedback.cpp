@@ -1,0 +1,250 @@
+// The guest's visual feedback: the happy marker, the wanted item's icon, coin numbers, effects,
+// icons flown to the objective counter, its look inside rooms and its secondary clock.
+#include <algorithm>
+
+#include "engine/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/time/time.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/sprite_renderer.hpp"
+#include "engine/ui/text.hpp"
+#include "level/customer_controller.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr engine::Vec3 kCoinTextOffset{0.5f, 1, -0.1f};
+constexpr float kCoinTextRise = 1;  // world units in kCoinTextRiseSeconds
+constexpr double kCoinTextRiseSeconds = 1;
+constexpr double kCoinTextShownSeconds = 0.5;
+constexpr engine::Vec3 kTargetPropOffset{0.5f, 2.25f, 0};
+constexpr double kClickEffectSeconds = 1;
+constexpr double kRestDelaySeconds = 0.1;  // real time before the rest or idle pose
+
+engine::Vec3 Scale(float s) {
+    return {s, s, s};
+}
+
+}  // namespace
+
+void CustomerController::UpdateHappyStatus(bool status) {
+    engine::GameObject* marker = happyStatus.get();
+    const bool show = status && rules.objectiveId == static_cast<int>(Objective::Happy);
+    if (!marker || show == markerShown_) {
+        return;
+    }
+    auto& tweens = engine().system<engine::Tweens>();
+    tweens.KillTweensOf(*marker);
+    markerShown_ = show;
+    if (show) {
+        marker->SetActive(true);
+        marker->transform().SetLocalScale(Scale(0));
+        tweens.ScaleTo(*marker, Scale(1.25f), 0.15).SetEase(engine::Ease::OutQuad);
+        tweens.ScaleTo(*marker, Scale(0.93f), 0.2).SetDelay(0.15).SetEase(engine::Ease::InOutQuad);
+        tweens.ScaleTo(*marker, Scale(1), 0.15).SetDelay(0.3).SetEase(engine::Ease::InQuad);
+        return;
+    }
+    engine::Ref<engine::GameObject> weak(*marker);
+    tweens.ScaleTo(*marker, Scale(1.15f), 0.1).SetEase(engine::Ease::OutQuad);
+    tweens.ScaleTo(*marker, Scale(0), 0.15)
+        .SetDelay(0.1)
+        .SetEase(engine::Ease::InQuad)
+        .OnComplete([weak] {
+            if (engine::GameObject* object = weak.get()) {
+                object->SetActive(false);
+            }
+        });
+}
+
+void CustomerController::ApplyCoinBoostLook() {
+    coinBoosted_ = rules.coinMultiplier > 1;
+    if (engine::GameObject* marker = coinBoost.get()) {
+        marker->SetActive(coinBoosted_);
+    }
+    if (engine::GameObject* coin = coinTextObj.get()) {
+        if (auto* text = coin->GetComponent<engine::Text>()) {
+            text->material.name = coinBoosted_ ? "CoinTextBoost" : "CoinTextNormal";
+        }
+    }
+}
+
+void CustomerController::RemoveActiveProp() {
+    if (engine::GameObject* prop = activeProp.get()) {
+        engine().Destroy(prop);
+    }
+    activeProp = {};
+}
+
+void CustomerController::SpawnProductById(int id) {
+    if (activeProp || !productIcons) {
+        return;
+    }
+    engine::GameObject* icon = productIcons(id, gameObject());
+    if (!icon) {
+        return;
+    }
+    engine::Vec3 at = gameObject().transform().position();
+    if (const RoundClockController* face = clock_.get()) {
+        at = face->gameObject().transform().position();
+    }
+    at.z -= 0.1f;  // in front of the clock, towards the camera
+    icon->transform().SetPosition(at);
+    activeProp = engine::Ref<engine::GameObject>(*icon);
+}
+
+void CustomerController::SpawnEffect(const char* name, double seconds) {
+    engine::GameObject& effect = gameObject().CreateChild(name);
+    engine::Ref<engine::GameObject> weak(effect);
+    // The effect's own number tween ends it; it goes with the guest if the guest goes first.
+    engine()
+        .system<engine::Tweens>()
+        .Number(effect, 0, 1, seconds, [](float) {})
+        .OnComplete([weak] {
+            if (engine::GameObject* object = weak.get()) {
+                object->engine().Destroy(object);
+            }
+        });
+}
+
+void CustomerController::SpawnCoinEffect(int amount) {
+    SpawnEffect("CoinEffect", kEffectSeconds);
+    PlaySound(coinGainClip);
+    if (engine::GameObject* coin = coinTextObj.get()) {
+        if (auto* text = coin->GetComponent<engine::Text>()) {
+            text->text = "+" + std::to_string(amount);
+        }
+        coin->transform().SetLocalPosition(kCoinTextOffset);
+        coin->SetActive(true);
+        auto& tweens = engine().system<engine::Tweens>();
+        tweens.KillTweensOf(*coin);
+        engine::Vec3 top = kCoinTextOffset;
+        top.y += kCoinTextRise;
+        tweens.MoveTo(*coin, top, kCoinTextRiseSeconds).SetEase(engine::Ease::Linear);
+        StartAsyncRoutine(HideCoinText());
+    }
+    SpawnTargetProp(static_cast<int>(Objective::Coin));
+}
+
+engine::Routine CustomerController::HideCoinText() {
+    co_await engine::wait::Seconds(kCoinTextShownSeconds);
+    if (engine::GameObject* coin = coinTextObj.get()) {
+        coin->SetActive(false);
+    }
+}
+
+void CustomerController::SpawnLikeEffect() {
+    SpawnEffect("LikeEffect", kEffectSeconds);
+    SpawnTargetProp(static_cast<int>(Objective::Like));
+}
+
+void CustomerController::SpawnHappyEffect() {
+    SpawnEffect("HappyEffect", kEffectSeconds);
+    SpawnTargetProp(static_cast<int>(Objective::Happy));
+}
+
+void CustomerController::SpawnThankEffect() {
+    SpawnEffect("ThankEffect", kEffectSeconds);
+}
+
+void CustomerController::SpawnTargetProp(int index) {
+    if (index != rules.objectiveId || !objectiveTarget) {
+        return;
+    }
+    static constexpr const char* kNames[] = {"CoinProp", "LikeProp", "HappyProp", "ServedProp"};
+    const engine::Vec3 from = gameObject().transform().position() + kTargetPropOffset;
+    engine::GameObject& prop =
+        gameObject().scene().CreateRoot(index >= 0 && index < 4 ? kNames[index] : "TargetProp");
+    prop.transform().SetPosition(from);
+    engine::Ref<engine::GameObject> weak(prop);
+    flying_.erase(
+        std::remove_if(flying_.begin(), flying_.end(), [](const auto& ref) { return !ref; }),
+        flying_.end());
+    flying_.push_back(weak);
+    StartAsyncRoutine(FlyProp(weak, from, objectiveTarget()));
+}
+
+engine::Routine CustomerController::FlyProp(engine::Ref<engine::GameObject> prop, engine::Vec3 from,
+                                            engine::Vec3 to) {
+    const engine::Micros length = engine::SecondsToMicros(kFlightSeconds);
+    engine::Micros flown = 0;
+    while (flown < length) {
+        co_await engine::wait::NextFrame();
+        flown = std::min(length, flown + time().gameDeltaMicros());
+        engine::GameObject* object = prop.get();
+        if (!object) {
+            co_return;
+        }
+        const float t = static_cast<float>(static_cast<double>(flown) / length);
+        // Across with constant acceleration from rest, up or down at constant speed.
+        engine::Vec3 at = from;
+        at.x = from.x + (to.x - from.x) * t * t;
+        at.y = from.y + (to.y - from.y) * t;
+        at.z = from.z + (to.z - from.z) * t;
+        object->transform().SetPosition(at);
+    }
+    if (engine::GameObject* object = prop.get()) {
+        engine().Destroy(object);
+    }
+    engine::GameObject& click = gameObject().scene().CreateRoot("ClickEffect");
+    click.transform().SetPosition(to);
+    engine::Ref<engine::GameObject> weak(click);
+    engine()
+        .system<engine::Tweens>()
+        .Number(click, 0, 1, kClickEffectSeconds, [](float) {})
+        .OnComplete([weak] {
+            if (engine::GameObject* object = weak.get()) {
+                object->engine().Destroy(object);
+            }
+        });
+    if (onObjectiveIconLanded) {
+        onObjectiveIconLanded();
+    }
+}
+
+void CustomerController::GoInside(bool isInside, bool hasRestAnim) {
+    if (!hasRestAnim) {
+        if (engine::GameObject* shown = body.get()) {
+            shown->SetActive(!isInside);
+        }
+        return;
+    }
+    StartAsyncRoutine(RestLater(isInside));
+}
+
+engine::Routine CustomerController::RestLater(bool isInside) {
+    co_await engine::wait::RealSeconds(kRestDelaySeconds);
+    PlayAnimation(isInside ? "Rest" : IDLE, false);
+}
+
+void CustomerController::TintColor(engine::Color color, float alphaMask) {
+    tint_ = color;
+    alphaMask_ = alphaMask;
+    engine::GameObject* shown = body ? body.get() : &gameObject();
+    if (auto* sprite = shown->GetComponent<engine::SpriteRenderer>()) {
+        sprite->material.tint = color;
+    }
+}
+
+void CustomerController::InitSubClock(RoundClockController& clockTemplate) {
+    subClock_ = engine::Ref<RoundClockController>(clockTemplate);
+    if (const RoundClockController* face = clock_.get()) {
+        clockTemplate.gameObject().transform().SetPosition(
+            face->gameObject().transform().position());
+    }
+}
+
+void CustomerController::FillSubClock(float maxAmount, float step) {
+    RoundClockController* sub = subClock_.get();
+    if (!sub || !(subTimeElapse < maxAmount) || !(maxAmount > 0)) {
+        return;
+    }
+    sub->SetFillAmount(std::clamp(subTimeElapse / maxAmount, 0.0f, 1.0f), false);
+    subTimeElapse += step;
+    if (!(subTimeElapse < maxAmount)) {
+        sub->HideClock();
+    }
+}
+
+}  // namespace velmora
