@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/engine_system.hpp"
@@ -9,22 +10,34 @@
 
 namespace engine {
 
-// Sprite descriptions shipped in the document "Sprites/sprites": a JSON object that maps each
-// sprite id to {"file": "<png path relative to content/>", "width": px, "height": px}, optionally
-// with "pivot": [x, y] (0..1, default centre). Reached as engine.system<SpriteCatalog>().
+class TextAssets;
+
+// Every sprite id the game can draw, with its native size and pivot. The one list is the art
+// document "Art/sprites" (its "sprites" object: id -> {"size": [w, h], "pivot": [x, y], ...}),
+// which the renderer draws from; reading it here gives layouts the same native sizes with or
+// without a window. Reached as engine.system<SpriteCatalog>().
 //
-// Renderer: load each sprite's image from content/<file>; an id without a description (or whose
-// file is missing) is drawn as a flat rectangle of the element's colour so that layouts stay
-// visible.
+// Renderer: an id drawn by the art document is painted from its shapes; an id described here
+// with a picture `file` (set by tests or generated sprites) is loaded from content/<file>; any
+// other id is drawn as a flat rectangle of the element's colour so that layouts stay visible.
 class SpriteCatalog : public EngineSystem {
 public:
+    static constexpr const char* kDocument = "Art/sprites";
+
     struct Sprite {
-        std::string file;
-        Vec2 size;
+        std::string file;  // picture file relative to content/, empty for drawn art
+        Vec2 size;         // native size, pixels
         Vec2 pivot{0.5f, 0.5f};
     };
+    using Sprites = std::unordered_map<std::string, Sprite>;
 
     explicit SpriteCatalog(Engine& engine);
+
+    // The sprites of the art document among `assets`; nullopt when it is missing or is not an
+    // object with a "sprites" object, `error` then saying which. An entry that is not an object,
+    // or whose size or pivot is not two numbers, keeps no size (or the centre pivot).
+    static std::optional<Sprites> Read(const TextAssets& assets, std::string& error);
+    static std::optional<Sprites> Parse(std::string_view text, std::string& error);
 
     const Sprite* Find(const std::string& id) const;
     // The native size in pixels of a described sprite.
@@ -33,7 +46,7 @@ public:
     void Set(const std::string& id, Sprite sprite) { sprites_[id] = std::move(sprite); }
 
 private:
-    std::unordered_map<std::string, Sprite> sprites_;
+    Sprites sprites_;
 };
 
 }  // namespace engine
