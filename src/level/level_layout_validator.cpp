@@ -7,6 +7,8 @@
 #include "data/catalogue_json.hpp"
 #include "data/content_error.hpp"
 #include "engine/assets/text_assets.hpp"
+#include "level/character_base.hpp"
+#include "level/content_sprite_check.hpp"
 #include "level/layout_floor_check.hpp"
 #include "level/layout_problems.hpp"
 #include "level/layout_station_check.hpp"
@@ -19,9 +21,6 @@ using engine::Vec2;
 
 constexpr const char* kCheckInTag = "WaitPointIn";
 constexpr const char* kCheckOutTag = "WaitPointOut";
-// The longest run of commands queued for a guest at once: a queue station's three, then the walk
-// out and the disposal.
-constexpr int kMinCommandLength = 5;
 
 class Checker {
 public:
@@ -137,10 +136,12 @@ private:
             if (guest.look.empty()) {
                 problems_.Bad(field + "/look", "missing");
             }
-            if (guest.commandLength < kMinCommandLength) {
+            // A ring shorter than the longest route queued at once would drop its last steps.
+            if (guest.commandLength < CharacterBase::kLongestGuestRoute) {
                 problems_.Bad(field + "/commandLength",
-                              std::to_string(guest.commandLength) +
-                                  " cannot hold the five commands queued for a guest at once");
+                              std::to_string(guest.commandLength) + " cannot hold the " +
+                                  std::to_string(CharacterBase::kLongestGuestRoute) +
+                                  " commands queued for a guest at once");
             }
         }
     }
@@ -159,7 +160,8 @@ std::vector<ContentProblem> ValidateLevelLayout(const LevelLayout& layout, const
 }
 
 std::vector<ContentProblem> ValidateShippedLayouts(const std::filesystem::path& contentDir,
-                                                   int* documents) {
+                                                   int* documents,
+                                                   const engine::SpriteCatalog::Sprites* sprites) {
     const engine::TextAssets assets(contentDir);
     std::vector<ContentProblem> problems;
     std::vector<std::string> owned;
@@ -182,6 +184,10 @@ std::vector<ContentProblem> ValidateShippedLayouts(const std::filesystem::path& 
             const LevelLayout layout = ReadLevelLayout(layoutAsset->text, document);
             const auto found = ValidateLevelLayout(layout, hotel, document);
             problems.insert(problems.end(), found.begin(), found.end());
+            if (sprites != nullptr) {
+                const auto pictures = CheckLayoutSprites(layout, *sprites, document);
+                problems.insert(problems.end(), pictures.begin(), pictures.end());
+            }
         } catch (const ContentError& error) {
             problems.push_back({document, error.position() + ": " + error.detail()});
         }

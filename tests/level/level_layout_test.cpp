@@ -12,6 +12,7 @@
 #include "common/test_game.hpp"
 #include "data/catalogue_json.hpp"
 #include "data/content_error.hpp"
+#include "level/character_base.hpp"
 #include "level/level_layout_validator.hpp"
 
 namespace velmora::testing {
@@ -163,6 +164,17 @@ TEST(LevelLayoutTest, BrokenLayoutsAreRefusedNamingTheField) {
             << broken.what << ": expected \"" << broken.expected << "\" in\n"
             << all;
     }
+}
+
+TEST(LevelLayoutTest, AGuestRingHoldsAtLeastTheLongestGuestRoute) {
+    nlohmann::json doc = nlohmann::json::parse(ShippedText());
+    doc["guests"][1]["commandLength"] = CharacterBase::kLongestGuestRoute;
+    EXPECT_EQ(Joined(Complaints(doc.dump())), "");
+    doc["guests"][1]["commandLength"] = CharacterBase::kLongestGuestRoute - 1;
+    EXPECT_EQ(Joined(Complaints(doc.dump())),
+              "/guests/1/commandLength: " + std::to_string(CharacterBase::kLongestGuestRoute - 1) +
+                  " cannot hold the " + std::to_string(CharacterBase::kLongestGuestRoute) +
+                  " commands queued for a guest at once\n");
 }
 
 TEST(LevelLayoutTest, ShippedCheckReportsABrokenLayoutAndALayoutOfNoHotel) {
