@@ -7,6 +7,7 @@
 #include "engine/scene/scene.hpp"
 #include "engine/time/time.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
 #include "level/customer_controller.hpp"
@@ -25,6 +26,15 @@ constexpr double kRestDelaySeconds = 0.1;  // real time before the rest or idle 
 
 engine::Vec3 Scale(float s) {
     return {s, s, s};
+}
+
+// Places an object in its parent the way the position tween moves it: a UI element by its
+// anchored position (depth on the transform), anything else by its local position.
+void PlaceLocal(engine::GameObject& object, engine::Vec3 at) {
+    object.transform().SetLocalPosition(at);
+    if (auto* rect = object.GetComponent<engine::RectTransform>()) {
+        rect->anchoredPosition = {at.x, at.y};
+    }
 }
 
 }  // namespace
@@ -115,8 +125,8 @@ void CustomerController::SpawnCoinEffect(int amount) {
         if (auto* text = coin->GetComponent<engine::Text>()) {
             text->text = "+" + std::to_string(amount);
         }
-        coin->transform().SetLocalPosition(kCoinTextOffset);
-        coin->SetActive(true);
+        coin->SetActive(true);  // a text wakes (and takes its rect) when first shown
+        PlaceLocal(*coin, kCoinTextOffset);
         auto& tweens = engine().system<engine::Tweens>();
         tweens.KillTweensOf(*coin);
         engine::Vec3 top = kCoinTextOffset;

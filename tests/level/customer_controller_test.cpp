@@ -11,88 +11,12 @@
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/trigger_zone.hpp"
 #include "engine/scene/game_object.hpp"
-#include "level/level_command_test.hpp"
+#include "level/customer_test.hpp"
 #include "level/move_command.hpp"
 #include "level/wait_command.hpp"
 
 namespace velmora::testing {
 namespace {
-
-constexpr WaitTimes kTimes{10, 7, 4};
-constexpr int kFps = 60;
-
-class FakeCounters : public engine::Component, public ILevelCounters {
-public:
-    int coinGain = 0, likeGain = 0, happyGain = 0, guestOut = 0, noServeCount = 0;
-
-    void AddCoinGain(int coins) override { coinGain += coins; }
-    void AddLikeGain(int count) override { likeGain += count; }
-    void AddHappyGain(int count) override { happyGain += count; }
-    void AddGuestOut(int count) override { guestOut += count; }
-    void AddNoServeCount(int count) override { noServeCount += count; }
-    int Total() const { return coinGain + likeGain + happyGain + guestOut + noServeCount; }
-};
-
-class FakeSpawner : public engine::Component, public ICustomerSpawner {
-public:
-    int waitingStarts = 0;
-    int disposed = 0;
-    int queueIndex = -1;
-    engine::Vec3 exit{190, 50, 0};
-
-    void AddCustomerToWaiting(engine::GameObject&) override { ++waitingStarts; }
-    int GetQueueIndex(const engine::GameObject&) const override { return queueIndex; }
-    std::unique_ptr<Command> GetMoveOutCommand(engine::GameObject&) override {
-        return std::make_unique<MoveCommand>(exit);
-    }
-    void DisposeCustomer(engine::GameObject&) override { ++disposed; }
-};
-
-// Collects the positions published as a line's new head.
-class HeadLog : public IMessageHandle {
-public:
-    std::vector<engine::Vec3> positions;
-    void Handle(const Message& message) override { positions.push_back(message.Position()); }
-};
-
-class CustomerControllerTest : public LevelCommandTest {
-protected:
-    CustomerControllerTest() {
-        scene().CreateRoot("Bus").AddComponent<MessageManager>();
-        counters_ = &Make<FakeCounters>("Counters");
-        spawner_ = &Make<FakeSpawner>("Spawner");
-    }
-
-    RoundClockController& MakeClock(engine::GameObject& parent, const char* name) {
-        engine::GameObject& object = parent.CreateChild(name);
-        auto& clock = object.AddComponent<RoundClockController>();
-        for (int face = 0; face < RoundClockController::kFaces; ++face) {
-            clock.clocks[static_cast<std::size_t>(face)] =
-                engine::Ref<engine::GameObject>(object.CreateChild("Face", false));
-        }
-        return clock;
-    }
-
-    CustomerController& Guest(engine::Vec2 at = {20, 50}, CustomerLevelRules rules = {}) {
-        engine::GameObject& object = scene().CreateRoot("Customer", false);
-        object.transform().SetPosition({at.x, at.y, 0});
-        object.AddComponent<engine::NavAgent>().speed = kSpeed;
-        auto& guest = object.AddComponent<CustomerController>();
-        guest.clockFront = engine::Ref<RoundClockController>(MakeClock(object, "ClockFront"));
-        guest.clockBack = engine::Ref<RoundClockController>(MakeClock(object, "ClockBack"));
-        guest.counters = RoleRef<ILevelCounters>(*counters_);
-        guest.spawner = RoleRef<ICustomerSpawner>(*spawner_);
-        guest.rules = rules;
-        object.SetActive(true);
-        return guest;
-    }
-
-    static int Frames(double seconds) { return static_cast<int>(seconds * kFps + 0.5); }
-    void End() { MessageManager::instance(eng())->SendMessage(Message(VekMessageType::OnGameEnd)); }
-
-    FakeCounters* counters_ = nullptr;
-    FakeSpawner* spawner_ = nullptr;
-};
 
 TEST_F(CustomerControllerTest, UnservedWaitPassesItsPhasesAndGivesUpOnTime) {
     CustomerController& guest = Guest();
@@ -103,23 +27,23 @@ TEST_F(CustomerControllerTest, UnservedWaitPassesItsPhasesAndGivesUpOnTime) {
     guest.DoWait(kTimes);
     EXPECT_EQ(spawner_->waitingStarts, 1);
 
-    LevelCommandTest::Frames(Frames(10) - 1);
+    Frames(FramesIn(10) - 1);
     EXPECT_TRUE(guest.isLike);
     EXPECT_EQ(guest.clock()->currentActiveClock(), 0);
-    LevelCommandTest::Frames(2);
+    Frames(2);
     EXPECT_FALSE(guest.isLike);
     EXPECT_EQ(guest.clock()->currentActiveClock(), 1);
 
-    LevelCommandTest::Frames(Frames(7) - 2);
+    Frames(FramesIn(7) - 2);
     EXPECT_NE(guest.lastAnimation(), CustomerController::BORED);
-    LevelCommandTest::Frames(2);
+    Frames(2);
     EXPECT_EQ(guest.lastAnimation(), CustomerController::BORED);
     EXPECT_EQ(guest.clock()->currentActiveClock(), 2);
 
-    LevelCommandTest::Frames(Frames(4) - 2);
+    Frames(FramesIn(4) - 2);
     EXPECT_EQ(counters_->guestOut, 0);
     EXPECT_TRUE(guest.IsWaiting);
-    LevelCommandTest::Frames(2);
+    Frames(2);
     EXPECT_EQ(counters_->guestOut, 1);
     EXPECT_EQ(counters_->noServeCount, 0);
     EXPECT_EQ(guest.lastAnimation(), CustomerController::MAD);
@@ -129,10 +53,10 @@ TEST_F(CustomerControllerTest, UnservedWaitPassesItsPhasesAndGivesUpOnTime) {
     EXPECT_EQ(waitTimeOuts, 1);
 
     // Mad for 1.5 s before the wait counts as done and the route goes on.
-    LevelCommandTest::Frames(Frames(1.5) - 2);
+    Frames(FramesIn(1.5) - 2);
     EXPECT_FALSE(guest.IsWaitDone());
     EXPECT_EQ(completed, 0);
-    LevelCommandTest::Frames(2);
+    Frames(2);
     EXPECT_TRUE(guest.IsWaitDone());
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(guest.clock(), guest.clockBack.get());
@@ -153,7 +77,7 @@ TEST_P(CustomerTimeOutTest, LostPatienceCountsByWhereTheGuestWaited) {
     CustomerController& guest = Guest();
     guest.state = GetParam().state;
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(Frames(21) + 1);
+    Frames(FramesIn(21) + 1);
     EXPECT_EQ(counters_->guestOut, GetParam().guestOut);
     EXPECT_EQ(counters_->noServeCount, GetParam().noServeCount);
 }
@@ -185,7 +109,7 @@ TEST_P(CustomerServeTest, ServingCountsTheMoodsOfTheWait) {
     guest.state = c.state;
     guest.roomCheckoutReward = 30;
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(Frames(c.servedAt));
+    Frames(FramesIn(c.servedAt));
     EXPECT_EQ(counters_->Total(), 0);
     EXPECT_TRUE(guest.StopWaiting(0));
     EXPECT_EQ(counters_->likeGain, c.likes);
@@ -193,7 +117,7 @@ TEST_P(CustomerServeTest, ServingCountsTheMoodsOfTheWait) {
     EXPECT_EQ(counters_->coinGain, c.coins);
     EXPECT_EQ(guest.isHappy, c.staysHappy);
     // Nothing more comes of the wait once served.
-    LevelCommandTest::Frames(Frames(30));
+    Frames(FramesIn(30));
     EXPECT_EQ(counters_->guestOut + counters_->noServeCount, 0);
     EXPECT_EQ(counters_->likeGain, c.likes);
 }
@@ -209,13 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CustomerControllerTest, ALaterWaitServedInTimeCannotMakeAnUnhappyGuestHappy) {
     CustomerController& guest = Guest();
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(Frames(12));
+    Frames(FramesIn(12));
     guest.StopWaiting(0);
-    LevelCommandTest::Frames(1);
+    Frames(1);
     guest.state = CustomerState::PreCheckOut;
     guest.roomCheckoutReward = 30;
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(Frames(2));
+    Frames(FramesIn(2));
     guest.StopWaiting(0);
     EXPECT_EQ(counters_->likeGain, 1);
     EXPECT_EQ(counters_->happyGain, 0);
@@ -225,13 +149,13 @@ TEST_F(CustomerControllerTest, ALaterWaitServedInTimeCannotMakeAnUnhappyGuestHap
 TEST_F(CustomerControllerTest, PassHelpLengthensOnlyTheFirstPhase) {
     CustomerController& guest = Guest({20, 50}, {.greenTimePlus = 5});
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(Frames(15) - 1);
+    Frames(FramesIn(15) - 1);
     EXPECT_TRUE(guest.isLike);
-    LevelCommandTest::Frames(2);
+    Frames(2);
     EXPECT_FALSE(guest.isLike);
-    LevelCommandTest::Frames(Frames(11) - 2);
+    Frames(FramesIn(11) - 2);
     EXPECT_EQ(counters_->guestOut, 0);
-    LevelCommandTest::Frames(2);
+    Frames(2);
     EXPECT_EQ(counters_->guestOut, 1);
 }
 
@@ -242,7 +166,7 @@ TEST_F(CustomerControllerTest, ServingTwiceOrAfterTimingOutCountsNothingMore) {
     int hooks = 0;
     guest.onWaitTimeOut.Add([&](CustomerController&) { ++hooks; });
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(Frames(1));
+    Frames(FramesIn(1));
     EXPECT_TRUE(guest.StopWaiting(100));
     EXPECT_FALSE(guest.StopWaiting(100));
     EXPECT_EQ(counters_->likeGain, 1);
@@ -251,7 +175,7 @@ TEST_F(CustomerControllerTest, ServingTwiceOrAfterTimingOutCountsNothingMore) {
     EXPECT_EQ(hooks, 1);
 
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(Frames(21) + 1);
+    Frames(FramesIn(21) + 1);
     ASSERT_TRUE(guest.isTimedOut());
     EXPECT_FALSE(guest.StopWaiting(0));
     EXPECT_EQ(counters_->likeGain, 1);
@@ -264,7 +188,7 @@ TEST_F(CustomerControllerTest, ServingTwiceOrAfterTimingOutCountsNothingMore) {
 TEST_F(CustomerControllerTest, ServedWaitEndsAfterItsRealTimeDelayAndTheRouteGoesOn) {
     CustomerController& guest = Guest();
     guest.AddCommand(std::make_unique<WaitCommand>(engine::Ref<engine::GameObject>{}, kTimes));
-    LevelCommandTest::Frames(1);
+    Frames(1);
     ASSERT_NE(guest.activeCommand(), nullptr);
     ASSERT_EQ(guest.activeCommand()->name, "Wait");
     int completed = 0;
@@ -272,10 +196,10 @@ TEST_F(CustomerControllerTest, ServedWaitEndsAfterItsRealTimeDelayAndTheRouteGoe
     eng().time().SetTimeScale(0.5);  // the delay is real time, whatever the game's speed
     guest.StopWaiting(500);
     guest.AddCommand(std::make_unique<MoveCommand>(engine::Vec3{100, 50, 0}));
-    LevelCommandTest::Frames(Frames(0.5) - 1);
+    Frames(FramesIn(0.5) - 1);
     EXPECT_EQ(guest.activeCommand()->name, "Wait");
     EXPECT_EQ(completed, 0);
-    LevelCommandTest::Frames(3);
+    Frames(3);
     EXPECT_EQ(completed, 1);
     ASSERT_NE(guest.activeCommand(), nullptr);
     EXPECT_EQ(guest.activeCommand()->name, "Move");
@@ -285,13 +209,13 @@ TEST_F(CustomerControllerTest, GameEndStopsEveryWaitAndSendsTheGuestOut) {
     CustomerController& guest = Guest();
     guest.state = CustomerState::PreCheckIn;
     guest.AddCommand(std::make_unique<WaitCommand>(engine::Ref<engine::GameObject>{}, kTimes));
-    LevelCommandTest::Frames(Frames(20));
+    Frames(FramesIn(20));
     engine::Ref<engine::GameObject> object(guest.gameObject());
     End();
     EXPECT_FALSE(guest.StopWaiting(0));
-    LevelCommandTest::Frames(Frames(10));
+    Frames(FramesIn(10));
     EXPECT_EQ(counters_->Total(), 0);
-    StepUntil([&] { return !object; }, Frames(10));
+    StepUntil([&] { return !object; }, FramesIn(10));
     EXPECT_FALSE(object);
     EXPECT_EQ(spawner_->disposed, 1);
     EXPECT_EQ(counters_->Total(), 0);
@@ -300,13 +224,13 @@ TEST_F(CustomerControllerTest, GameEndStopsEveryWaitAndSendsTheGuestOut) {
 TEST_F(CustomerControllerTest, GameEndDuringAServedDelayLeavesTheExitRouteAlone) {
     CustomerController& guest = Guest();
     guest.AddCommand(std::make_unique<WaitCommand>(engine::Ref<engine::GameObject>{}, kTimes));
-    LevelCommandTest::Frames(1);
+    Frames(1);
     guest.StopWaiting(500);
     End();
-    LevelCommandTest::Frames(2);
+    Frames(2);
     ASSERT_NE(guest.activeCommand(), nullptr);
     EXPECT_EQ(guest.activeCommand()->name, "Move");
-    LevelCommandTest::Frames(Frames(1));
+    Frames(FramesIn(1));
     EXPECT_EQ(guest.activeCommand()->name, "Move");
 }
 
@@ -323,7 +247,7 @@ TEST_P(CustomerPatienceRuleTest, FirstLevelsOfTheFirstHotelNeverRunOutOfPatience
     CustomerController& guest =
         Guest({20, 50}, {.hotel = GetParam().hotel, .level = GetParam().level});
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(Frames(120));
+    Frames(FramesIn(120));
     EXPECT_EQ(counters_->guestOut, GetParam().timesOut ? 1 : 0);
     EXPECT_EQ(guest.IsWaiting, !GetParam().timesOut);
     if (!GetParam().timesOut) {
@@ -343,24 +267,24 @@ INSTANTIATE_TEST_SUITE_P(Levels, CustomerPatienceRuleTest,
 TEST_F(CustomerControllerTest, AWaitWithoutPatienceEndsOnlyWhenServed) {
     CustomerController& guest = Guest();
     guest.DoWait({3e38f, 0, 0});
-    LevelCommandTest::Frames(Frames(300));
+    Frames(FramesIn(300));
     EXPECT_FALSE(guest.IsWaitDone());
     EXPECT_EQ(counters_->Total(), 0);
     EXPECT_TRUE(guest.StopWaiting(0));
-    LevelCommandTest::Frames(1);
+    Frames(1);
     EXPECT_TRUE(guest.IsWaitDone());
 }
 
 TEST_F(CustomerControllerTest, AGuestGoneDuringItsServedDelayIsLeftAlone) {
     CustomerController& guest = Guest();
     guest.AddCommand(std::make_unique<WaitCommand>(engine::Ref<engine::GameObject>{}, kTimes));
-    LevelCommandTest::Frames(1);
+    Frames(1);
     int completed = 0;
     guest.onCompletedAnimTimeOut.Add([&](CustomerController&) { ++completed; });
     guest.StopWaiting(500);
     const int counted = counters_->Total();
     eng().Destroy(&guest.gameObject());
-    LevelCommandTest::Frames(Frames(2));
+    Frames(FramesIn(2));
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(counters_->Total(), counted);
     EXPECT_EQ(spawner_->disposed, 1);
@@ -392,9 +316,9 @@ TEST_P(CustomerHeadTest, EnteringALineHeadPublishesTheGuestAsFirst) {
     guest.state = c.state;
     guest.AddCommand(std::make_unique<MoveCommand>(engine::Vec3{150, 50, 0}));
     // One unit a frame: the zone's edge at x 95 is 75 frames away.
-    LevelCommandTest::Frames(70);
+    Frames(70);
     EXPECT_TRUE(heads.positions.empty());
-    LevelCommandTest::Frames(20);
+    Frames(20);
     ASSERT_EQ(heads.positions.size(), c.published ? 1u : 0u);
     if (c.published) {
         EXPECT_NEAR(heads.positions[0].x, 95, 2);
@@ -422,10 +346,10 @@ TEST_F(CustomerControllerTest, TheStateHashFollowsTheWait) {
     };
     const auto before = hash();
     guest.DoWait(kTimes);
-    LevelCommandTest::Frames(1);
+    Frames(1);
     const auto waiting = hash();
     EXPECT_NE(before, waiting);
-    LevelCommandTest::Frames(Frames(11));
+    Frames(FramesIn(11));
     EXPECT_NE(hash(), waiting);
 }
 
