@@ -157,6 +157,42 @@ TEST_F(CustomerFeedbackTest, WaitingGuestFacesWhatItWaitsAt) {
     EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 0);
 }
 
+TEST_F(CustomerFeedbackTest, WalkingGuestFacesTheWayItGoes) {
+    CustomerController& guest = Playing(Objective::Coin);
+    guest.AddCommand(std::make_unique<MoveCommand>(engine::Vec3{120, 50, 0}));
+    Frames(10);
+    EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 180);
+    guest.AddCommand(std::make_unique<MoveCommand>(engine::Vec3{10, 50, 0}));
+    auto x = [&] { return guest.gameObject().transform().position().x; };
+    StepUntil([&] { return x() > 119; });
+    EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 180);
+    StepUntil([&] { return x() < 100; });
+    EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 0);
+}
+
+TEST_F(CustomerFeedbackTest, TheWantedItemsIconIsMadeOnceOverTheClockAndGoesWhenServed) {
+    CustomerController& guest = Playing(Objective::Coin);
+    std::vector<int> made;
+    guest.productIcons = [&](int id, engine::GameObject& parent) {
+        made.push_back(id);
+        return &parent.CreateChild("Icon");
+    };
+    guest.ChangeClockType(true);
+    guest.clockFront->gameObject().transform().SetLocalPosition({0, 3, 0});
+    guest.SpawnProductById(1800);
+    guest.SpawnProductById(1801);  // one icon at a time
+    EXPECT_EQ(made, std::vector<int>{1800});
+    ASSERT_TRUE(guest.activeProp);
+    const engine::Vec3 at = guest.activeProp->transform().position();
+    EXPECT_FLOAT_EQ(at.y, 53);
+    EXPECT_FLOAT_EQ(at.z, -0.1f);
+    engine::Ref<engine::GameObject> icon = guest.activeProp;
+    guest.DoWait(kTimes);
+    guest.StopWaiting(0);
+    Frames(1);
+    EXPECT_FALSE(icon);
+}
+
 TEST_F(CustomerFeedbackTest, SubClockFillsStepByStepAndHidesAtItsEnd) {
     CustomerController& guest = Playing(Objective::Coin);
     RoundClockController& sub = MakeClock(guest.gameObject(), "Sub");
