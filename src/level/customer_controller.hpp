@@ -28,6 +28,7 @@ struct CustomerLevelRules {
     int objectiveId = -1;      // 0 coins, 1 likes, 2 happy guests, 3 served guests
     float greenTimePlus = 0;   // seconds the pass helper adds to each wait's first phase
     float coinMultiplier = 1;  // the rooms' coin multiplier
+    float designUnit = 1;      // world units of one design unit (the layout's)
 };
 
 // One guest of a level: walks its route of commands, waits with a three-phase patience clock

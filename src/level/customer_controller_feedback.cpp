@@ -16,8 +16,10 @@ namespace velmora {
 
 namespace {
 
+// Offsets in design units with y up (see ToWorld); depth in world units, negative towards the
+// camera.
 constexpr engine::Vec3 kCoinTextOffset{0.5f, 1, -0.1f};
-constexpr float kCoinTextRise = 1;  // world units in kCoinTextRiseSeconds
+constexpr float kCoinTextRise = 1;  // design units in kCoinTextRiseSeconds
 constexpr double kCoinTextRiseSeconds = 1;
 constexpr double kCoinTextShownSeconds = 0.5;
 constexpr engine::Vec3 kTargetPropOffset{0.5f, 2.25f, 0};
@@ -26,6 +28,11 @@ constexpr double kRestDelaySeconds = 0.1;  // real time before the rest or idle 
 
 engine::Vec3 Scale(float s) {
     return {s, s, s};
+}
+
+// A design-unit offset with y up as a world offset: the world's y runs down the screen.
+engine::Vec3 ToWorld(engine::Vec3 design, float designUnit) {
+    return {design.x * designUnit, -design.y * designUnit, design.z};
 }
 
 // Places an object in its parent the way the position tween moves it: a UI element by its
@@ -126,11 +133,12 @@ void CustomerController::SpawnCoinEffect(int amount) {
             text->text = "+" + std::to_string(amount);
         }
         coin->SetActive(true);  // a text wakes (and takes its rect) when first shown
-        PlaceLocal(*coin, kCoinTextOffset);
+        PlaceLocal(*coin, ToWorld(kCoinTextOffset, rules.designUnit));
         auto& tweens = engine().system<engine::Tweens>();
         tweens.KillTweensOf(*coin);
         engine::Vec3 top = kCoinTextOffset;
         top.y += kCoinTextRise;
+        top = ToWorld(top, rules.designUnit);
         tweens.MoveTo(*coin, top, kCoinTextRiseSeconds).SetEase(engine::Ease::Linear);
         StartAsyncRoutine(HideCoinText());
     }
@@ -163,7 +171,8 @@ void CustomerController::SpawnTargetProp(int index) {
         return;
     }
     static constexpr const char* kNames[] = {"CoinProp", "LikeProp", "HappyProp", "ServedProp"};
-    const engine::Vec3 from = gameObject().transform().position() + kTargetPropOffset;
+    const engine::Vec3 from =
+        gameObject().transform().position() + ToWorld(kTargetPropOffset, rules.designUnit);
     engine::GameObject& prop =
         gameObject().scene().CreateRoot(index >= 0 && index < 4 ? kNames[index] : "TargetProp");
     prop.transform().SetPosition(from);

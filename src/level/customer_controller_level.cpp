@@ -13,6 +13,13 @@
 
 namespace velmora {
 
+namespace {
+
+// Design units from the next path point within which a walking guest keeps its facing.
+constexpr float kFacingDistance = 0.2f;
+
+}  // namespace
+
 void CustomerController::Handle(const Message& message) {
     if (message.type == VekMessageType::OnGamePlay) {
         ApplyCoinBoostLook();
@@ -66,7 +73,7 @@ void CustomerController::Update() {
     const engine::Vec2 at = agent->position();
     const engine::Vec2 next = agent->steeringTarget();
     const engine::Vec2 d = next - at;
-    if (std::sqrt(d.x * d.x + d.y * d.y) < 0.2f) {
+    if (std::sqrt(d.x * d.x + d.y * d.y) < kFacingDistance * rules.designUnit) {
         return;
     }
     engine::GameObject* turned = body ? body.get() : &gameObject();

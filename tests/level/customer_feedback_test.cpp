@@ -59,6 +59,22 @@ TEST_F(CustomerFeedbackTest, OnlyTheIconOfTheLevelsObjectiveFliesAndLandsInHalfA
     EXPECT_EQ(CountRoots("ClickEffect"), 0);
 }
 
+TEST_F(CustomerFeedbackTest, TheIconFliesAcrossAcceleratingAndUpOrDownSteadily) {
+    CustomerController& guest = Playing(Objective::Served);
+    guest.rules.designUnit = 80;
+    guest.SpawnTargetProp(static_cast<int>(Objective::Served));
+    engine::GameObject* prop = scene().Find("ServedProp");
+    ASSERT_NE(prop, nullptr);
+    // From 0.5 across and 2.25 up of the guest at (20, 50), in design units of 80.
+    const engine::Vec3 from{60, -130, 0};
+    EXPECT_FLOAT_EQ(prop->transform().position().x, from.x);
+    EXPECT_FLOAT_EQ(prop->transform().position().y, from.y);
+    Frames(FramesIn(0.25));
+    const engine::Vec3 to{150, 80, 0};
+    EXPECT_NEAR(prop->transform().position().x, from.x + (to.x - from.x) * 0.25f, 0.5f);
+    EXPECT_NEAR(prop->transform().position().y, from.y + (to.y - from.y) * 0.5f, 0.5f);
+}
+
 TEST_F(CustomerFeedbackTest, CheckOutPaysAndShowsTheCoinNumberRising) {
     CustomerController& guest = Playing(Objective::Coin);
     guest.state = CustomerState::PreCheckOut;
@@ -71,9 +87,9 @@ TEST_F(CustomerFeedbackTest, CheckOutPaysAndShowsTheCoinNumberRising) {
     EXPECT_EQ(coin.GetComponent<engine::Text>()->text, "+30");
     EXPECT_EQ(CountRoots("CoinProp"), 1);  // coins are this level's objective
     auto height = [&] { return coin.GetComponent<engine::RectTransform>()->anchoredPosition.y; };
-    EXPECT_FLOAT_EQ(height(), 1);
+    EXPECT_FLOAT_EQ(height(), -1);  // y runs down the screen
     Frames(FramesIn(0.25));
-    EXPECT_NEAR(height(), 1.25f, 0.02f);
+    EXPECT_NEAR(height(), -1.25f, 0.02f);
     Frames(FramesIn(0.25) - 2);
     EXPECT_TRUE(coin.activeSelf());
     Frames(3);
