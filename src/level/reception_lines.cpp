@@ -36,7 +36,27 @@ void HashList(engine::StateHasher& hasher, const std::vector<Id>& list) {
     }
 }
 
+std::optional<Id> HeadWaiter(const std::vector<Id>& line, const std::vector<Id>& waiting,
+                             CustomerState state, const ReceptionLines::StateOf& stateOf) {
+    if (line.empty() || waiting.empty()) {
+        return std::nullopt;
+    }
+    const Id first = waiting.front();
+    if (stateOf(first) != state || !Contains(line, first)) {
+        return std::nullopt;
+    }
+    return first;
+}
+
 }  // namespace
+
+std::optional<Id> ReceptionLines::CheckInTapTarget(const StateOf& stateOf) const {
+    return HeadWaiter(queue_, waiting_, CustomerState::PreCheckIn, stateOf);
+}
+
+std::optional<Id> ReceptionLines::CheckOutTapTarget(const StateOf& stateOf) const {
+    return HeadWaiter(queueOut_, waitingOut_, CustomerState::PreCheckOut, stateOf);
+}
 
 void ReceptionLines::AddToQueue(Id guest, CustomerState state) {
     std::vector<Id>* line = state == CustomerState::PreCheckIn    ? &queue_

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/object_table.hpp"
@@ -39,6 +41,12 @@ public:
 
     // Its slot in the check-in line, else in the check-out line, else -1.
     int QueueIndex(Id guest) const;
+    // The guest a tap on the check-in (check-out) line serves: the first waiter, when both lists
+    // hold guests, it is still heading for that line by its state and it stands in the line.
+    // Empty otherwise, so a tap on an empty line does nothing.
+    using StateOf = std::function<CustomerState(Id)>;
+    std::optional<Id> CheckInTapTarget(const StateOf& stateOf) const;
+    std::optional<Id> CheckOutTapTarget(const StateOf& stateOf) const;
     // Whether a new guest may enter with `cap` guests allowed in the entrance area.
     bool HasRoomAtEntrance(int cap) const { return static_cast<int>(unchecked_.size()) < cap; }
 

@@ -96,6 +96,20 @@ TEST(ReceptionLinesTest, StateHashFollowsTheLines) {
     EXPECT_NE(ha.Finish(), hb.Finish());
 }
 
+TEST(ReceptionLinesTest, TapServesOnlyAHeadWaiterStandingInItsLine) {
+    ReceptionLines lines;
+    CustomerState stateA = CustomerState::PreCheckOut;
+    const ReceptionLines::StateOf stateOf = [&](Id) { return stateA; };
+    EXPECT_FALSE(lines.CheckOutTapTarget(stateOf).has_value());  // empty line
+    lines.AddToWaiting(kA, CustomerState::PreCheckOut);
+    EXPECT_FALSE(lines.CheckOutTapTarget(stateOf).has_value());  // waiting, not yet in the line
+    lines.AddToQueue(kA, CustomerState::PreCheckOut);
+    EXPECT_EQ(lines.CheckOutTapTarget(stateOf), kA);
+    EXPECT_FALSE(lines.CheckInTapTarget(stateOf).has_value());
+    stateA = CustomerState::AfterCheckOut;  // already served
+    EXPECT_FALSE(lines.CheckOutTapTarget(stateOf).has_value());
+}
+
 TEST(CustomerLookTest, AvoidsLooksOnScreenAndReusesWhenAllAreShown) {
     engine::Random random(7);
     const std::vector<int> looks{10, 11, 12};
