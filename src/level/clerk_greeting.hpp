@@ -16,11 +16,13 @@ public:
     virtual void Greet(bool isFlip) = 0;
 };
 
-// How far the clerk may stand from its place at the desk and still count as there, world units.
+// How far the clerk may stand from its place at the desk and still count as there, design units.
 inline constexpr float kClerkAtDeskDistance = 0.2f;
 
-// Greets the guest at `guestPos` when the clerk is free and at `clerkPos`; true when it did. The
-// greeting is mirrored when the clerk stands left of the guest.
-bool GreetGuest(IReceptionClerk& clerk, engine::Vec3 clerkPos, engine::Vec3 guestPos);
+// Greets the guest at `guestPos` when the clerk is free and at `clerkPos` (positions in world
+// units, `designUnit` world units to a design unit); true when it did. The greeting is mirrored
+// when the clerk stands left of the guest.
+bool GreetGuest(IReceptionClerk& clerk, engine::Vec3 clerkPos, engine::Vec3 guestPos,
+                float designUnit);
 
 }  // namespace velmora

@@ -20,8 +20,8 @@ public:
 
 struct GreetCase {
     bool free;
-    float clerkX;
-    float guestX;
+    float clerkX;  // design units
+    float guestX;  // design units
     bool greets;
     bool isFlip;
 };
@@ -32,9 +32,11 @@ TEST_P(ClerkGreetingTest, GreetsOnlyWhenFreeAndAtTheDesk) {
     const GreetCase c = GetParam();
     FakeClerk clerk;
     clerk.free = c.free;
-    clerk.position = engine::Vec3{c.clerkX, 2.0f, 0.0f};
-    const engine::Vec3 desk{1.0f, 2.0f, 0.0f};
-    EXPECT_EQ(GreetGuest(clerk, desk, engine::Vec3{c.guestX, 3.0f, 0.0f}), c.greets);
+    constexpr float kDesignUnit = 80.0f;  // world units
+    clerk.position = engine::Vec3{c.clerkX, 2.0f, 0.0f} * kDesignUnit;
+    const engine::Vec3 desk = engine::Vec3{1.0f, 2.0f, 0.0f} * kDesignUnit;
+    const engine::Vec3 guest = engine::Vec3{c.guestX, 3.0f, 0.0f} * kDesignUnit;
+    EXPECT_EQ(GreetGuest(clerk, desk, guest, kDesignUnit), c.greets);
     ASSERT_EQ(clerk.greetings.size(), c.greets ? 1u : 0u);
     if (c.greets) {
         EXPECT_EQ(clerk.greetings[0], c.isFlip);
