@@ -3,25 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/assets/text_assets.hpp"
+#include "level/shipped_layout.hpp"
 
 namespace velmora::testing {
 namespace {
 
 const std::filesystem::path kContent = VELMORA_DEFAULT_CONTENT_DIR;
 const std::string kDocument = "Scenes/Hotel_1";
-
-LevelLayout ShippedLayout() {
-    std::ifstream in(kContent / "Scenes/Hotel_1.json");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ReadLevelLayout(text, kDocument);
-}
 
 class ContentSpriteCheckTest : public ::testing::Test {
 protected:

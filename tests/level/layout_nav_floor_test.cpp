@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,17 +11,12 @@
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/nav_system.hpp"
 #include "level/level_layout.hpp"
+#include "level/shipped_layout.hpp"
 
 namespace velmora::testing {
 namespace {
 
 using engine::Vec2;
-
-LevelLayout ShippedLayout() {
-    std::ifstream in(std::filesystem::path(VELMORA_DEFAULT_CONTENT_DIR) / "Scenes/Hotel_1.json");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ReadLevelLayout(text, "Scenes/Hotel_1");
-}
 
 class LayoutNavFloorTest : public EngineTest {
 protected:

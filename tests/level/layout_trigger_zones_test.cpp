@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,17 +11,12 @@
 #include "engine/nav/nav_system.hpp"
 #include "engine/nav/trigger_listener.hpp"
 #include "level/layout_nav_floor.hpp"
+#include "level/shipped_layout.hpp"
 
 namespace velmora::testing {
 namespace {
 
 using engine::Vec2;
-
-LevelLayout ShippedLayout() {
-    std::ifstream in(std::filesystem::path(VELMORA_DEFAULT_CONTENT_DIR) / "Scenes/Hotel_1.json");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ReadLevelLayout(text, "Scenes/Hotel_1");
-}
 
 // Counts the zone events a walker hears, by tag.
 class ZoneEvents : public engine::Component, public engine::TriggerListener {

@@ -7,6 +7,7 @@
 #include "engine/app/application_events.hpp"
 #include "engine/input/input_router.hpp"
 #include "engine/sdl/event_pump.hpp"
+#include "engine/sdl/sdl_events.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -17,20 +18,6 @@ namespace velmora::testing {
 namespace {
 
 using engine::ApplicationEvent;
-
-SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
 
 SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
@@ -88,20 +75,20 @@ protected:
 TEST_F(EventPumpTest, AMouseClickBecomesOneRecordedTapOnRelease) {
     auto& input = eng().system<engine::InputRouter>();
     input.StartRecording();
-    pump_.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 50, 50));
+    pump_.Handle(MouseEvent(SDL_MOUSEBUTTONDOWN, 50, 50));
     EXPECT_EQ(clicks_, 0) << "clicked on press";
     EXPECT_TRUE(button_->isPressed());
-    pump_.Handle(Mouse(SDL_MOUSEBUTTONUP, 52, 50));
+    pump_.Handle(MouseEvent(SDL_MOUSEBUTTONUP, 52, 50));
     EXPECT_EQ(clicks_, 1);
     ASSERT_EQ(input.recorded().size(), 2u);
     EXPECT_EQ(input.recorded()[0].kind, engine::InputCommandKind::Press);
     EXPECT_EQ(input.recorded()[1].kind, engine::InputCommandKind::Release);
     // A release without a press (the press went to another window) taps nothing.
-    pump_.Handle(Mouse(SDL_MOUSEBUTTONUP, 50, 50));
+    pump_.Handle(MouseEvent(SDL_MOUSEBUTTONUP, 50, 50));
     EXPECT_EQ(clicks_, 1);
     // A click outside the button misses it.
-    pump_.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 600, 400));
-    pump_.Handle(Mouse(SDL_MOUSEBUTTONUP, 600, 400));
+    pump_.Handle(MouseEvent(SDL_MOUSEBUTTONDOWN, 600, 400));
+    pump_.Handle(MouseEvent(SDL_MOUSEBUTTONUP, 600, 400));
     EXPECT_EQ(clicks_, 1);
 }
 

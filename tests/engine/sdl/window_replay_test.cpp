@@ -10,6 +10,7 @@
 #include "engine/input/replay_player.hpp"
 #include "engine/sdl/event_pump.hpp"
 #include "engine/sdl/scene_renderer.hpp"
+#include "engine/sdl/sdl_events.hpp"
 #include "engine/sdl/window.hpp"
 #include "engine/sdl/window_loop.hpp"
 
@@ -21,17 +22,7 @@ void Push(SDL_Event e) {
 }
 
 void PushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    Push(e);
+    Push(MouseEvent(type, x, y));
 }
 
 void PushKey(SDL_Keycode key) {
