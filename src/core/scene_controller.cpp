@@ -4,6 +4,7 @@
 
 #include "core/load_scene_controller.hpp"
 #include "core/message_manager.hpp"
+#include "core/scene_builders.hpp"
 #include "data/data_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
@@ -28,8 +29,14 @@ bool SceneController::LoadScene(const std::string& sceneName, bool saveData,
         return false;
     }
     auto& loader = engine().system<engine::AsyncSceneLoader>();
-    if (!loader.HasBuilder(sceneName) || !loader.HasBuilder(kLoadingScene)) {
-        engine::Log::Error("SceneController: no scene named '", sceneName, "' can be loaded");
+    // Every change goes through here, so the game's own scenes and levels the catalogue does not
+    // have are refused for every caller, not only for the driver.
+    if (const std::string refusal = WhyNotLoadableByName(engine(), sceneName); !refusal.empty()) {
+        engine::Log::Error("SceneController: ", refusal);
+        return false;
+    }
+    if (!loader.HasBuilder(kLoadingScene)) {
+        engine::Log::Error("SceneController: no loading screen to change '", sceneName, "' with");
         return false;
     }
     if (saveData) {

@@ -163,6 +163,16 @@ TEST_F(SceneFlowTest, ReloadingTheActiveSceneLeavesOneFreshCopy) {
     EXPECT_NE(eng().scenes().Find("SplashCanvas/PlayButton"), nullptr);
 }
 
+TEST_F(SceneFlowTest, GameCodeCannotLoadTheGamesOwnScenesOrLevelsTheCatalogueLacks) {
+    BootToSplash();
+    SceneController* scenes = SceneController::Instance(eng());
+    for (const char* name : {"Loading", "DontDestroyOnLoad", "Hotel_9_9", "Hotel_abc"}) {
+        EXPECT_FALSE(scenes->LoadScene(name)) << name;
+    }
+    EXPECT_FALSE(scenes->isChanging());
+    EXPECT_TRUE(scenes->LoadScene("Hotel_1_2"));
+}
+
 TEST_F(SceneFlowTest, SecondChangeWhileOneRunsIsRefused) {
     BootToSplash();
     ASSERT_TRUE(SceneController::Instance(eng())->LoadScene("Menu"));
