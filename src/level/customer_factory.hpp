@@ -1,0 +1,141 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/i_message_handle.hpp"
+#include "engine/event/connection.hpp"
+#include "engine/math/vec.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/scene/singleton.hpp"
+#include "engine/time/date_time.hpp"
+#include "level/i_customer_lines.hpp"
+#include "level/i_customer_spawner.hpp"
+#include "level/reception_lines.hpp"
+#include "level/role_ref.hpp"
+
+namespace velmora {
+
+class AssistantCharacter;
+class CustomerController;
+class IAfterCheckOutMachine;
+class IAfterOrderMachine;
+class IPreCheckInMachine;
+class IPreOrderMachine;
+class RestRoom;
+class WaitCommand;
+
+// One guest template of the level scene: its look id and how to build its object.
+struct GuestTemplate {
+    int id = 0;                  // the look id (CustomerController::id)
+    std::string look;            // its body picture
+    int commandLength = 8;       // its ring
+    // Builds the guest's object (with its CustomerController, agent, clocks and trigger body) as a
+    // root of the level scene at `position`, inactive; the spawner fills it in and activates it.
+    std::function<CustomerController*(const GuestTemplate& self, engine::Vec3 position)> build;
+};
+
+// The level's guest spawner and the owner of the reception desk's two lines: releases the level's
+// guests on its schedule while keeping the entrance from overflowing, chooses each guest's look,
+// sends each guest on its route, lays out both lines every frame, answers the player's taps on
+// the lines, lets the clerk greet guests, and counts guests spawned and finished. One per level
+// scene.
+class CustomerFactory : public engine::Singleton<CustomerFactory>,
+                        public ICustomerSpawner,
+                        public ICustomerLines,
+                        public IMessageHandle {
+public:
+    static constexpr double kRoomEffectSeconds = 2;     // game time the room highlight stays on
+    static constexpr double kCheckOutPauseMs = 1300;    // real ms the paying guest stands still
+    static constexpr double kCheckOutSeconds = 1.4;     // real seconds before it walks on
+    static constexpr int kBillItem = 190;               // the check-out bill picture
+
+    // Stations for the guests' route stops, found among the scene's stations when the spawner
+    // becomes active (empty when the level has none).
+    RoleRef<IPreCheckInMachine> PreCheckInMachine;
+    RoleRef<IPreOrderMachine> PreOrderMachine;
+    RoleRef<IAfterOrderMachine> AfterOrderMachine;
+    RoleRef<IAfterCheckOutMachine> AfterCheckOutMachine;
+
+    int receiptTableId = 0;  // the reception desk's machine id
+    // Scene positions, world units.
+    engine::Vec3 spawnPos;
+    engine::Vec3 disposePos;
+    engine::Vec3 targetPos;     // head of the check-in line
+    engine::Vec3 targetOutPos;  // head of the check-out line
+    engine::Vec3 clerkPos;      // the clerk's place at the desk
+    engine::Vec2 slotStep{-40, 0};     // world units from one check-in place to the next
+    engine::Vec2 slotOutStep{40, 0};   // the same for the check-out line
+    float designUnit = 1;              // world units of one design unit
+    engine::Ref<engine::GameObject> deskObject;  // what guests at the desk wait at
+
+    std::vector<GuestTemplate> templates;
+    std::vector<int> customerIds;  // the templates' ids in template order, filled at start
+    std::string guestCheckInClip = "GuestCheckIn";
+    std::string guestCheckOutClip = "GuestCheckOut";
+    engine::Ref<AssistantCharacter> clerkCharacter;
+
+    int totalCompletedCustomer = 0;
+    int totalSpawnedCustomer = 0;
+    bool isRoomEffectActive = false;
+    std::vector<engine::Ref<RestRoom>> restRooms;  // every room of the scene, filled at start
+    ReceptionLines lines;
+
+    // Level loop.
+    void StartSpawn();
+    void SpawnCustomers(int total);
+
+    // Stations and rooms.
+    void TakeCustomer(CustomerController& guest);
+    std::unique_ptr<WaitCommand> GetReceiptWaitCommand();
+    CustomerController* ActiveCustomer() const;
+    void SetRoomFocusEffect(bool visible);
+
+    // Guests and commands.
+    void AddCustomerToQueue(engine::GameObject& guest) override;
+    void AddCustomerToWaiting(engine::GameObject& guest) override;
+    void RemoveCustomerFromWaiting(engine::GameObject& guest);
+    void RemoveCustomerFromQueue(engine::GameObject& guest);
+    void AddCustomerToUnchecked(engine::GameObject& guest);
+    void RemoveCustomerFromUnchecked(engine::GameObject& guest);
+    int GetQueueIndex(const engine::GameObject& guest) const override;
+    std::unique_ptr<Command> GetMoveOutCommand(engine::GameObject& guest) override;
+    void DisposeCustomer(engine::GameObject& guest) override;
+
+    // Player taps on the lines.
+    void OnSelectCheckInLine();
+    void OnSelectCheckOutLine();
+
+    // Every guest alive, in spawn order.
+    std::vector<CustomerController*> activeCustomers() const;
+    // The guest with this object id, or null.
+    CustomerController* Guest(engine::ObjectId id) const;
+    // The entrance cap now (the pass helper's maxQueue, else the level's maxQueueCount).
+    int EntranceCap() const;
+
+    void Handle(const Message& message) override;
+    void HashState(engine::StateHasher& hasher) const override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    void Spawn(int entry);
+    engine::Routine SpawnLater(engine::Ref<CustomerController> guest, int entry);
+    engine::Routine LineUpdater();
+    engine::Routine CheckOut(engine::Ref<CustomerController> guest);
+    void FindStations();
+
+    std::vector<engine::Connection> subscriptions_;
+    std::vector<engine::ObjectId> active_;  // activeCustomers, in spawn order
+    engine::Micros roomEffectMicros_ = 0;   // game time the highlight was switched
+    engine::RoutineId lineUpdater_ = 0;
+    std::vector<engine::RoutineId> passes_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velmora {
+
+// A station whose stock is refilled at a separate refill point.
+class IRefillMachine {
+public:
+    virtual ~IRefillMachine() = default;
+
+    virtual void Refill() = 0;
+    virtual int ItemId() const = 0;
+};
+
+}  // namespace velmora
