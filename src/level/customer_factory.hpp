@@ -14,6 +14,7 @@
 #include "engine/time/date_time.hpp"
 #include "level/i_customer_lines.hpp"
 #include "level/i_customer_spawner.hpp"
+#include "level/level_layout.hpp"
 #include "level/reception_lines.hpp"
 #include "level/role_ref.hpp"
 
@@ -27,16 +28,6 @@ class IPreCheckInMachine;
 class IPreOrderMachine;
 class RestRoom;
 class WaitCommand;
-
-// One guest template of the level scene: its look id and how to build its object.
-struct GuestTemplate {
-    int id = 0;                  // the look id (CustomerController::id)
-    std::string look;            // its body picture
-    int commandLength = 8;       // its ring
-    // Builds the guest's object (with its CustomerController, agent, clocks and trigger body) as a
-    // root of the level scene at `position`, inactive; the spawner fills it in and activates it.
-    std::function<CustomerController*(const GuestTemplate& self, engine::Vec3 position)> build;
-};
 
 // The level's guest spawner and the owner of the reception desk's two lines: releases the level's
 // guests on its schedule while keeping the entrance from overflowing, chooses each guest's look,
@@ -72,7 +63,10 @@ public:
     float designUnit = 1;              // world units of one design unit
     engine::Ref<engine::GameObject> deskObject;  // what guests at the desk wait at
 
-    std::vector<GuestTemplate> templates;
+    std::vector<GuestTemplate> templates;  // the layout's guest looks
+    // Builds a guest object of template `look` (its CustomerController, agent, clocks and trigger
+    // body) as an inactive root of the level scene at `position`; the scene builder sets it.
+    std::function<CustomerController*(const GuestTemplate& look, engine::Vec3 position)> makeGuest;
     std::vector<int> customerIds;  // the templates' ids in template order, filled at start
     std::string guestCheckInClip = "GuestCheckIn";
     std::string guestCheckOutClip = "GuestCheckOut";
