@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/i_message_handle.hpp"
+#include "data/customer_data.hpp"
 #include "engine/math/vec.hpp"
 #include "engine/nav/trigger_listener.hpp"
 #include "engine/routine/routine.hpp"
@@ -56,6 +57,7 @@ public:
 
     enum class Objective : int { Coin = 0, Like = 1, Happy = 2, Served = 3 };
 
+    CustomerData customerData;  // the guest's entry of the level (its room, orders and stops)
     CustomerState state = CustomerState::Start;
     engine::Ref<engine::GameObject> target;  // what the guest waits at and faces
     int roomCheckoutReward = 0;              // coins paid at check-out
