@@ -10,6 +10,7 @@
 #include "engine/scene/object.hpp"
 #include "engine/scene/singleton.hpp"
 #include "engine/time/date_time.hpp"
+#include "engine/time/freeze.hpp"
 #include "level/i_level_counters.hpp"
 
 namespace engine {
@@ -37,10 +38,10 @@ public:
         Ending = 5,                // level-end routine
         Result = 6,                // win or lose screen shown
     };
-    static constexpr double kViolationSeconds = 3;     // real time the stop reason is shown
-    static constexpr double kResultDelaySeconds = 2;   // game time from OnWinGame to the screen
-    static constexpr double kTimeOutWarnSeconds = 2;   // remaining time that plays the warning
-    static constexpr int kMaxRetries = 5;              // failed play phases that still get an offer
+    static constexpr double kViolationSeconds = 3;    // real time the stop reason is shown
+    static constexpr double kResultDelaySeconds = 2;  // game time from OnWinGame to the screen
+    static constexpr double kTimeOutWarnSeconds = 2;  // remaining time that plays the warning
+    static constexpr int kMaxRetries = 5;             // failed play phases that still get an offer
 
     std::string timeOutClip = "TimeOut";
     std::string objectiveGainClip = "ObjectiveGain";
@@ -76,7 +77,10 @@ public:
     void OnPlayerCloseSecondChancePanel();
 
     double RemainTime() const;  // seconds
-    double TotalTime() const;   // seconds
+    // The remaining time as the loop compares it: the level's limit with its bonus, less the game
+    // time since the level started (the whole limit before then).
+    engine::Micros RemainMicros() const;
+    double TotalTime() const;  // seconds
     int TotalCustomers() const;
     int TotalConditions() const;
     double startTimeStamp() const;  // game seconds at level start
@@ -84,6 +88,10 @@ public:
     Phase phase() const { return phase_; }
     // The outcome, decided once just before OnGameEnd; empty until then.
     std::optional<bool> won() const { return won_; }
+    // Whether play is frozen for the violation and second-chance screens now.
+    bool holdsFreeze() const { return freeze_.held(); }
+    // The level's name in reports: hotel and level joined by '_' ("1_3"); "" without a level.
+    std::string LevelName() const;
 
     // ILevelCounters
     void AddCoinGain(int coins) override { coinGain += coins; }
@@ -104,10 +112,19 @@ private:
     engine::Routine Play();
     engine::Routine LevelEnd();
 
+    // The violation and second-chance hand-off after a play phase that ended without success;
+    // sets resumePlay_ when the player took the offer and play can go on.
+    engine::Routine OfferSecondChance();
+    void TrackLevel(const std::string& value, int number) const;
+    bool ObjectiveReached() const;
+
     Phase phase_ = Phase::Idle;
     std::optional<bool> won_;
     engine::Micros startMicros_ = 0;
     bool loopStarted_ = false;
+    bool started_ = false;       // the level-start stamp is taken
+    bool resumePlay_ = false;    // the last hand-off ended with play going on
+    engine::FreezeHold freeze_;  // held while the violation or second-chance screen is up
 };
 
 }  // namespace velmora
