@@ -10,6 +10,7 @@
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/world_text.hpp"
 
 namespace engine {
 
@@ -41,6 +42,12 @@ ordered_json Node(const GameObject& object) {
     }
     if (const SpriteRenderer* sprite = object.GetComponent<SpriteRenderer>()) {
         j["sprite"] = sprite->sprite;
+        if (sprite->fillAmount < 1) {
+            j["fill"] = sprite->fillAmount;
+        }
+    }
+    if (const WorldText* label = object.GetComponent<WorldText>()) {
+        j["worldText"] = label->text;
     }
     if (const Button* button = object.GetComponent<Button>()) {
         j["button"] = {{"interactable", button->IsInteractableNow()}};

@@ -11,6 +11,7 @@
 #include "engine/ui/screen.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/world_text.hpp"
 #include "engine/ui/world_view.hpp"
 
 namespace engine::sdl {
@@ -77,6 +78,22 @@ std::uint64_t FrameSignature(Engine& engine) {
         d.Add(s->flipY);
         d.Add(s->size.x);
         d.Add(s->size.y);
+        d.Add(s->fillAmount);
+    }
+    for (const WorldText* w : WorldTextDrawOrder(engine)) {
+        const Transform& t = w->gameObject().transform();
+        const Vec3 p = t.position();
+        d.Add(w->text);
+        d.Add(w->font);
+        d.Add(p.x);
+        d.Add(p.y);
+        d.Add(t.lossyScale().y);
+        d.Add(w->fontSize);
+        d.Add(w->color);
+        d.Add(w->tint);
+        d.Add(w->outline);
+        d.Add(w->outlineColor);
+        d.Add(w->outlineWidth);
     }
     for (const UiDrawItem& item : UiDrawOrder(engine)) {
         const Graphic* g = item.graphic;

@@ -20,6 +20,7 @@
 #include "engine/ui/sprite_catalog.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/world_text.hpp"
 #include "engine/ui/world_view.hpp"
 
 namespace engine::sdl {
@@ -126,6 +127,9 @@ void SceneRenderer::Render() {
     painter_.Clear(background);
     for (SpriteRenderer* sprite : WorldDrawOrder(engine_)) {
         DrawWorldSprite(*sprite);
+    }
+    for (WorldText* label : WorldTextDrawOrder(engine_)) {
+        DrawWorldText(*label);
     }
     for (const UiDrawItem& item : UiDrawOrder(engine_)) {
         if (item.clipped) {
@@ -240,6 +244,15 @@ void SceneRenderer::DrawWorldSprite(const SpriteRenderer& sprite) {
     painter_.SetAlpha(1);
     Shade shade = ShadeOf(sprite.color, sprite.material);
     Vec2 turnAbout{pivot.x * w, pivot.y * h};
+    if (sprite.fillAmount < 1) {
+        if (sprite.fillAmount > 0) {
+            DrawRadialFill(
+                sprite.sprite, rect, shade, sprite.fillAmount,
+                Affine::About({rect.x + turnAbout.x, rect.y + turnAbout.y}, t.yaw(), flipX, flipY));
+        }
+        ++stats_.sprites;
+        return;
+    }
     if (sprite.sprite.empty() ||
         !DrawSpriteId(sprite.sprite, rect, shade, t.yaw(), turnAbout, flipX, flipY)) {
         if (t.yaw() != 0) {
@@ -249,6 +262,94 @@ void SceneRenderer::DrawWorldSprite(const SpriteRenderer& sprite) {
         painter_.ResetTransform();
     }
     ++stats_.sprites;
+}
+
+void SceneRenderer::DrawRadialFill(const std::string& id, const RectF& rect, const Shade& shade,
+                                   float amount, const Affine& place) {
+    const float sweep = 360.0f * std::clamp(amount, 0.0f, 1.0f);
+    const SpriteBook::Sprite* art = id.empty() ? nullptr : art_.Find(id);
+    SDL_Texture* texture = art ? baked_.Get(id, *art, static_cast<int>(std::lround(rect.w)),
+                                            static_cast<int>(std::lround(rect.h)), shade, true)
+                               : nullptr;
+    if (!texture) {
+        // No picture to cut: a pie of the sprite's main colour over its round part.
+        painter_.SetTransform(place);
+        painter_.FillPie(rect.center(), std::min(rect.w, rect.h) * 0.5f, 0, sweep,
+                         shade.Apply(art ? art->main : Color::White()));
+        painter_.ResetTransform();
+        return;
+    }
+    // The picture itself, cut along the rays from its centre: a fan whose rim runs along the
+    // rectangle's edge (through every corner the sweep passes), so nothing is stretched.
+    const Vec2 c = rect.center();
+    const float hw = rect.w * 0.5f, hh = rect.h * 0.5f;
+    const float corner = std::atan2(hw, hh) * 180.0f / 3.14159265f;
+    std::vector<float> angles{0};
+    for (float a : {corner, 180 - corner, 180 + corner, 360 - corner}) {
+        if (a > 0 && a < sweep) {
+            angles.push_back(a);
+        }
+    }
+    angles.push_back(sweep);
+    const Uint8 alpha = Channel(painter_.alpha());
+    auto vertex = [&](Vec2 p) {
+        SDL_Vertex v{};
+        const Vec2 at = place.Apply(p);
+        v.position = {at.x, at.y};
+        v.color = {255, 255, 255, alpha};
+        v.tex_coord = {(p.x - rect.x) / rect.w, (p.y - rect.y) / rect.h};
+        return v;
+    };
+    std::vector<SDL_Vertex> fan;
+    auto onEdge = [&](float degrees) {
+        const float r = degrees * 3.14159265f / 180.0f;
+        const float dx = std::sin(r), dy = -std::cos(r);
+        const float tx = std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f;
+        const float ty = std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f;
+        const float reach = std::min(tx, ty);
+        return Vec2{c.x + dx * reach, c.y + dy * reach};
+    };
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        fan.push_back(vertex(c));
+        fan.push_back(vertex(onEdge(angles[i])));
+        fan.push_back(vertex(onEdge(angles[i + 1])));
+    }
+    SDL_RenderGeometry(renderer_, texture, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
+}
+
+void SceneRenderer::DrawWorldText(const WorldText& label) {
+    const WorldTextPlacement placed = PlaceWorldText(label, engine_.system<WorldView>());
+    if (placed.pixelSize < 1) {
+        return;
+    }
+    painter_.SetAlpha(1);
+    TextStyle style;
+    style.font = label.font;
+    style.size = placed.pixelSize;
+    style.wrap = false;
+    style.alignX = TextAlignX::Center;
+    style.alignY = TextAlignY::Middle;
+    // A box far wider than any label, centred on the point: lines centre on it without wrapping.
+    const float wide = placed.pixelSize * 64;
+    const RectF box{placed.center.x - wide * 0.5f, placed.center.y - placed.pixelSize, wide,
+                    placed.pixelSize * 2};
+    if (placed.outlinePixels > 0) {
+        style.color = label.outlineColor;
+        style.color.a *= placed.color.a;
+        const float o = placed.outlinePixels;
+        static constexpr float kRing[8][2] = {{-1, 0},       {1, 0},         {0, -1},
+                                              {0, 1},        {-0.7f, -0.7f}, {0.7f, -0.7f},
+                                              {-0.7f, 0.7f}, {0.7f, 0.7f}};
+        for (const auto& step : kRing) {
+            RectF shifted = box;
+            shifted.x += step[0] * o;
+            shifted.y += step[1] * o;
+            text_.Draw(label.text, shifted, style);
+        }
+    }
+    style.color = placed.color;
+    text_.Draw(label.text, box, style);
+    ++stats_.worldTexts;
 }
 
 void SceneRenderer::DrawImage(const Image& image, float alpha) {

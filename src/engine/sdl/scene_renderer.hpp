@@ -20,6 +20,7 @@ class Engine;
 class Image;
 class SpriteRenderer;
 class Text;
+class WorldText;
 }  // namespace engine
 
 namespace engine::sdl {
@@ -29,6 +30,7 @@ struct RenderStats {
     int sprites = 0;
     int images = 0;
     int texts = 0;
+    int worldTexts = 0;
 };
 
 // Draws the engine's scene graph into an SDL renderer: world sprites back to front, then every
@@ -59,6 +61,11 @@ public:
 private:
     void DrawWorldSprite(const SpriteRenderer& sprite);
     void DrawImage(const Image& image, float alpha);
+    void DrawWorldText(const WorldText& label);
+    // The share `amount` of a sprite's picture swept clockwise from 12 o'clock about its centre,
+    // through `place` (the sprite's turn and mirroring).
+    void DrawRadialFill(const std::string& id, const RectF& rect, const Shade& shade, float amount,
+                        const Affine& place);
     void DrawText(const Text& text, float alpha);
     // Draws a sprite id into a rectangle, turned by `degrees` about `pivot` (a point inside the
     // rectangle, in pixels from its corner) and mirrored; false when neither the art book nor a

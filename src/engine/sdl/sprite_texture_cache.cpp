@@ -34,7 +34,7 @@ SpriteTextureCache::~SpriteTextureCache() {
 }
 
 SDL_Texture* SpriteTextureCache::Get(const std::string& id, const SpriteBook::Sprite& sprite,
-                                     int width, int height, const Shade& shade) {
+                                     int width, int height, const Shade& shade, bool bakeNow) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         return nullptr;
     }
@@ -43,7 +43,7 @@ SDL_Texture* SpriteTextureCache::Get(const std::string& id, const SpriteBook::Sp
         ++entry.requests;
     }
     entry.lastUsed = frame_;
-    if (!entry.texture && entry.requests >= 2) {
+    if (!entry.texture && (entry.requests >= 2 || bakeNow)) {
         entry.texture = Bake(sprite, width, height, shade);
         if (entry.texture) {
             ++textures_;

@@ -26,9 +26,10 @@ public:
     SpriteTextureCache& operator=(const SpriteTextureCache&) = delete;
 
     // The sprite drawn at width × height pixels with `shade`, or null when it should be drawn
-    // directly this time.
+    // directly this time. `bakeNow` bakes on the first request (a caller that can only draw the
+    // sprite as a texture, such as a radial fill).
     SDL_Texture* Get(const std::string& id, const SpriteBook::Sprite& sprite, int width, int height,
-                     const Shade& shade);
+                     const Shade& shade, bool bakeNow = false);
     // Forgets textures unused for `frames` frames; call once a frame.
     void EndFrame(int frames = 300);
     size_t size() const { return textures_; }

@@ -14,7 +14,9 @@ namespace engine {
 // farther from the camera, so sort by z descending, then by sortingOrder ascending, then tree
 // order. Place the sprite's pivot (SpriteCatalog) at the object's world position through
 // WorldView, sized `size` world units (the sprite's native size when size is 0) × the object's
-// lossy scale, turned by its world yaw, mirrored by flipX/flipY, tinted color × material.
+// lossy scale, turned by its world yaw, mirrored by flipX/flipY, tinted color × material. A
+// fillAmount below 1 draws only that share of the picture, swept clockwise from 12 o'clock about
+// the picture's centre (round clocks); 0 draws nothing.
 class SpriteRenderer : public Component {
 public:
     void HashState(StateHasher& hasher) const override;
@@ -25,6 +27,7 @@ public:
     bool flipY = false;
     int sortingOrder = 0;
     Vec2 size{0, 0};
+    float fillAmount = 1;  // 0..1 of the picture shown, radially from 12 o'clock, clockwise
 
     // `size`, or the sprite's native size when `size` is 0 (100x100 when it is not described).
     Vec2 DrawSize() const;
