@@ -1,9 +1,12 @@
 #include "level/round_clock_controller.hpp"
 
+#include <algorithm>
+
 #include "engine/anim/animator.hpp"
 #include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 
 namespace velmora {
 
@@ -54,6 +57,9 @@ void RoundClockController::SetFillAmount(float fill, int clockIndex) {
     if (engine::GameObject* face = clocks[static_cast<std::size_t>(current_)].get()) {
         if (auto* image = face->GetComponent<engine::Image>()) {
             image->SetFillAmount(fill);
+        }
+        if (auto* picture = face->GetComponent<engine::SpriteRenderer>()) {
+            picture->fillAmount = std::clamp(fill, 0.0f, 1.0f);
         }
     }
 }

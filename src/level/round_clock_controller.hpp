@@ -13,7 +13,7 @@ class GameObject;
 namespace velmora {
 
 // A patience clock with three faces (first, second and last phase), each with a fill. Shows one
-// face at a time; a face's Image, when it has one, draws the fill.
+// face at a time; a face's Image or world SpriteRenderer, when it has one, draws the fill.
 class RoundClockController : public engine::Component {
 public:
     static constexpr int kFaces = 3;

@@ -5,6 +5,7 @@
 #include "common/test_game.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 
 namespace velmora::testing {
 namespace {
@@ -52,6 +53,21 @@ TEST_P(RoundClockCookingTest, CookingStylePicksTheFaceByTheFill) {
 INSTANTIATE_TEST_SUITE_P(Fills, RoundClockCookingTest,
                          ::testing::Values(CookingCase{0.9f, true, 0}, CookingCase{0.75f, false, 1},
                                            CookingCase{0.76f, false, 2}));
+
+TEST_F(RoundClockControllerTest, AWorldFaceShowsItsFillThroughItsSprite) {
+    std::array<engine::SpriteRenderer*, RoundClockController::kFaces> pictures{};
+    for (int face = 0; face < RoundClockController::kFaces; ++face) {
+        pictures[static_cast<std::size_t>(face)] =
+            &clock_->clocks[static_cast<std::size_t>(face)]->AddComponent<engine::SpriteRenderer>();
+    }
+    clock_->SetFillAmount(0.4f, 1);
+    EXPECT_FLOAT_EQ(pictures[1]->fillAmount, 0.4f);
+    EXPECT_FLOAT_EQ(pictures[0]->fillAmount, 1);  // faces not shown keep theirs
+    EXPECT_FLOAT_EQ(pictures[2]->fillAmount, 1);
+    clock_->SetFillAmount(1.5f, 2);  // beyond the end: a whole face
+    EXPECT_FLOAT_EQ(pictures[2]->fillAmount, 1);
+    EXPECT_FLOAT_EQ(pictures[1]->fillAmount, 0.4f);
+}
 
 TEST_F(RoundClockControllerTest, HidingTakesAQuarterSecondOfRealTime) {
     clock_->SetFillAmount(0.3f, 1);
