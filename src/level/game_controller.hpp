@@ -43,9 +43,10 @@ public:
     static constexpr double kTimeOutWarnSeconds = 2;  // remaining time that plays the warning
     static constexpr int kMaxRetries = 5;             // failed play phases that still get an offer
 
-    std::string timeOutClip = "TimeOut";
-    std::string objectiveGainClip = "ObjectiveGain";
-    std::string endGameClip = "EndGame";
+    // Sounds (clips of content/Audio/clips.json); the level scene may choose others.
+    std::string timeOutClip = "timer_warning";
+    std::string objectiveGainClip = "star";
+    std::string endGameClip = "level_win";
     engine::Ref<engine::ScreenMachine> mainStateMachine;
     engine::Ref<engine::ScreenMachine> subStateMachine;
 

@@ -1,0 +1,96 @@
+#include "screens/level/level_screens.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/scene/scene_build_context.hpp"
+#include "engine/screens/screen_machine.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "level/game_controller.hpp"
+#include "screens/level/level_result_screens.hpp"
+#include "screens/level/level_screen_states.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kCanvas = "LevelScreensCanvas";
+
+engine::GameObject& Require(engine::GameObject& parent, const std::string& path) {
+    engine::GameObject* object = parent.FindChild(path);
+    if (!object) {
+        throw std::runtime_error(std::string("the level screens layout has no '") + path + "'");
+    }
+    return *object;
+}
+
+template <class T>
+T& AddState(engine::GameObject& machine, const char* state) {
+    return Require(machine, state).AddComponent<T>();
+}
+
+// Adds the machines and their states' behaviour to the canvas the layout built. The machines are
+// added before the canvas wakes, so that only each machine's first state is ever shown at start.
+LevelScreens Assemble(engine::GameObject& canvas, GameController* controller) {
+    engine::GameObject& main = Require(canvas, "MainStateMachine");
+    engine::GameObject& sub = Require(canvas, "SubStateMachine");
+    AddState<TargetScreen>(main, "TargetState");
+    AddState<PlayScreen>(main, "PlayState");
+    AddState<PauseScreen>(main, "PauseState");
+    AddState<QuitScreen>(main, "QuitState");
+    AddState<WinScreen>(main, "WinState");
+    AddState<LoseScreen>(main, "LoseState");
+    AddState<ViolateScreen>(sub, "ViolateState");
+    AddState<SecondChanceScreen>(sub, "SecondChanceState");
+    SecondChanceScreen& ads = AddState<SecondChanceScreen>(sub, "AdsSecondChanceState");
+    ads.withAdvert = true;
+    ads.closeButton = "Window/AdsSecondChanceCloseButton";
+
+    LevelScreens screens;
+    screens.canvas = engine::Ref<engine::GameObject>(canvas);
+    auto& mainMachine = main.AddComponent<engine::ScreenMachine>();
+    mainMachine.initialState = "TargetState";
+    auto& subMachine = sub.AddComponent<engine::ScreenMachine>();
+    subMachine.initialState = "EmptyState";
+    screens.mainStateMachine = engine::Ref<engine::ScreenMachine>(mainMachine);
+    screens.subStateMachine = engine::Ref<engine::ScreenMachine>(subMachine);
+    if (controller) {
+        controller->mainStateMachine = screens.mainStateMachine;
+        controller->subStateMachine = screens.subStateMachine;
+    }
+    return screens;
+}
+
+std::string LayoutText(engine::Engine& engine) {
+    const auto layout = engine.assets().Load(kLevelScreensLayout);
+    if (!layout) {
+        throw std::runtime_error(std::string("the level screens layout ") + kLevelScreensLayout +
+                                 " is missing");
+    }
+    return layout->text;
+}
+
+}  // namespace
+
+LevelScreens BuildLevelScreens(engine::SceneBuildContext& context, GameController* controller) {
+    engine::UiLayout::BuildRoots(context, LayoutText(context.engine()));
+    engine::GameObject* canvas = context.scene().Find(kCanvas);
+    if (!canvas) {
+        throw std::runtime_error("the level screens layout has no canvas");
+    }
+    return Assemble(*canvas, controller);
+}
+
+LevelScreens BuildLevelScreens(engine::Scene& scene, GameController* controller) {
+    engine::SceneBuildContext context(scene, "");
+    LevelScreens screens = BuildLevelScreens(context, controller);
+    for (auto& root : context.pendingActivation()) {
+        if (engine::GameObject* object = root.get()) {
+            object->SetActive(true);
+        }
+    }
+    return screens;
+}
+
+}  // namespace velmora
