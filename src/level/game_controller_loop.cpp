@@ -130,8 +130,9 @@ engine::Routine GameController::OfferSecondChance() {
     freeze_ = time().Freeze("second-chance", gameObject());
     Switch(subStateMachine, "ViolateState");
     co_await engine::wait::RealSeconds(kViolationSeconds);
-    if (retryCount > kMaxRetries) {
-        // No more continues: the level ends without an offer the player could pay for.
+    if (retryCount > kMaxRetries || !subStateMachine) {
+        // No more continues (or no screen to offer one): the level ends without an offer the
+        // player could pay for.
         freeze_.Release();
         if (engine::ScreenMachine* sub = subStateMachine.get()) {
             sub->SwitchState(0);
