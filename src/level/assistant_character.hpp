@@ -17,8 +17,10 @@
 #include "stations/machine_states.hpp"
 
 namespace engine {
+class Animator;
 class GameObject;
 class NavAgent;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace velmora {
@@ -39,10 +41,10 @@ public:
     static constexpr const char* kClerkTag = "Clerk";  // the female clerk's object tag
     static constexpr int kLeft = 0;
     static constexpr int kRight = 1;
-    static constexpr double kBubbleSeconds = 0.8;    // how long a bubble stays (game time)
-    static constexpr float kFacingDistance = 0.2f;   // design units from the next corner
-    static constexpr float kSnapDistance = 0.24f;    // design units: snap onto a corner below it
-    static constexpr float kDefaultMoveSpeed = 4;    // design units per second
+    static constexpr double kBubbleSeconds = 0.8;   // how long a bubble stays (game time)
+    static constexpr float kFacingDistance = 0.2f;  // design units from the next corner
+    static constexpr float kSnapDistance = 0.24f;   // design units: snap onto a corner below it
+    static constexpr float kDefaultMoveSpeed = 4;   // design units per second
 
     // Sounds (clip names of the audio catalogue).
     std::string workClip = "Work";
@@ -64,9 +66,9 @@ public:
     std::vector<std::string> skins{"clerk"};
     engine::Ref<engine::GameObject> spineTransform;  // the body, turned to face the walk
     engine::Ref<engine::NavAgent> navAgent;
-    float designUnit = 1;                        // world units of one design unit
-    float moveSpeedBase = kDefaultMoveSpeed;     // world units per second once set up
-    double greetTimeStamp = -1e9;                // game seconds when the last greeting started
+    float designUnit = 1;                     // world units of one design unit
+    float moveSpeedBase = kDefaultMoveSpeed;  // world units per second once set up
+    double greetTimeStamp = -1e9;             // game seconds when the last greeting started
     bool shouldWarp = true;
 
     // Task ring.
@@ -100,6 +102,7 @@ public:
     struct ShownBubble {
         BubbleType type;
         int itemId;
+        std::uint64_t serial = 0;  // which call shows it
     };
     const std::vector<ShownBubble>& shownBubbles() const { return bubbles_; }
     const std::string& lastAnimation() const { return lastAnimation_; }
@@ -121,9 +124,53 @@ protected:
     void OnCommandDropped(const Command& command) override;
 
 private:
+    // Set-up on activation: ring, agent, body, base speed (once), hands, skin.
+    void SetUp();
+    void ApplySkin();
+    void Subscribe();
+    void OnGameStart(const Message& message);
+    void OnGamePlay();
+    void OnGameEnd();
+
+    // Tag numbering of the queued jobs' stations.
+    void ResetQueuedTags();
+    void NumberQueuedTags(int count);
+    bool RingHasRoom() const;
+
+    // Facing: the body mirrored (looking to +x) or not; hand anchors follow.
+    void SetFacing(bool mirrored);
+    void UpdateFacing(engine::NavAgent& agent);
+    void SnapToCorner(engine::NavAgent& agent);
+    // 2 with the speed boost chosen for the level, else 1.
+    float SpeedMultiplier() const;
+    void ApplySpeed();
+
+    // What hand `index` really holds: the recorded item while it is alive, not pooled and still
+    // under that hand's anchor; null otherwise.
+    Food* Held(int index) const;
+    void ForgetStaleItems();
+    void UpdateHandParameters();
+    engine::Routine RefusedThrow();
+    void ResumeTaskAnimation();
+
+    bool ConditionsContain(int condition) const;
+    engine::Routine ShowBubble(BubbleType type, int itemId, std::uint64_t serial);
+    engine::Ref<engine::GameObject> MakeBubblePicture(const std::string& sprite, BubbleType type);
+
     std::vector<engine::Connection> subscriptions_;
     std::vector<ShownBubble> bubbles_;
     std::string lastAnimation_;
+    engine::Ref<engine::Animator> animator_;
+    engine::Ref<engine::SpriteRenderer> bodySprite_;
+    std::array<float, 2> handOffsets_{0, 0};  // anchors' unmirrored local x, world units
+    std::vector<std::int32_t> conditions_;    // the level's, as the start message gave them
+    bool haveConditions_ = false;
+    bool baseSpeedTaken_ = false;
+    bool mirrored_ = false;
+    int stopHolds_ = 0;  // refused throws still holding the clerk on the spot
+    std::uint64_t nextBubble_ = 0;
+    engine::Micros greetMicros_ = 0;
+    bool greeted_ = false;
     bool gameStarted_ = false;
     bool gameEnded_ = false;
 };
