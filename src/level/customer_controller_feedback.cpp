@@ -1,6 +1,8 @@
 // The guest's visual feedback: the happy marker, the wanted item's icon, coin numbers, effects,
 // icons flown to the objective counter, its look inside rooms and its secondary clock.
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
@@ -10,6 +12,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/world_text.hpp"
 #include "level/customer_controller.hpp"
 
 namespace velmora {
@@ -25,6 +28,40 @@ constexpr double kCoinTextShownSeconds = 0.5;
 constexpr engine::Vec3 kTargetPropOffset{0.5f, 2.25f, 0};
 constexpr double kClickEffectSeconds = 1;
 constexpr double kRestDelaySeconds = 0.1;  // real time before the rest or idle pose
+
+// The pictures of the effects, coin number and flying icons (sizes in design units).
+constexpr engine::Vec3 kEffectOffset{0, 1.25f, -0.2f};  // over the guest's body, y up
+constexpr float kEffectRise = 0.5f;                     // design units over the effect's life
+constexpr float kEffectSize = 0.9f;
+constexpr float kPropSize = 0.6f;
+constexpr float kClickSize = 0.9f;
+constexpr float kCoinTextSize = 0.45f;
+constexpr int kEffectSortingOrder = 20;
+constexpr engine::Color kCoinTextNormal{1.0f, 0.86f, 0.3f, 1};  // sun yellow
+constexpr engine::Color kCoinTextBoost{1.0f, 0.6f, 0.2f, 1};    // doubled coins: orange
+
+const char* EffectSprite(std::string_view name) {
+    static constexpr std::pair<std::string_view, const char*> kSprites[] = {
+        {"CoinEffect", "fx_coin"},
+        {"LikeEffect", "fx_like"},
+        {"HappyEffect", "fx_happy"},
+        {"ThankEffect", "fx_thank"},
+    };
+    for (const auto& [effect, sprite] : kSprites) {
+        if (effect == name) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
+engine::SpriteRenderer& AddPicture(engine::GameObject& object, const char* sprite, float side) {
+    auto& picture = object.AddComponent<engine::SpriteRenderer>();
+    picture.sprite = sprite;
+    picture.size = {side, side};
+    picture.sortingOrder = kEffectSortingOrder;
+    return picture;
+}
 
 engine::Vec3 Scale(float s) {
     return {s, s, s};
@@ -114,10 +151,30 @@ void CustomerController::SpawnProductById(int id) {
 void CustomerController::SpawnEffect(const char* name, double seconds) {
     engine::GameObject& effect = gameObject().CreateChild(name);
     engine::Ref<engine::GameObject> weak(effect);
-    // The effect's own number tween ends it; it goes with the guest if the guest goes first.
+    const engine::Vec3 at = ToWorld(kEffectOffset, rules.designUnit);
+    effect.transform().SetLocalPosition(at);
+    engine::Ref<engine::SpriteRenderer> picture;
+    if (const char* sprite = EffectSprite(name)) {
+        picture = engine::Ref<engine::SpriteRenderer>(
+            AddPicture(effect, sprite, kEffectSize * rules.designUnit));
+    }
+    const float rise = kEffectRise * rules.designUnit;
+    // The effect's own number tween plays it (a pop, a slow rise, a fade at the end) and ends it;
+    // it goes with the guest if the guest goes first.
     engine()
         .system<engine::Tweens>()
-        .Number(effect, 0, 1, seconds, [](float) {})
+        .Number(effect, 0, 1, seconds,
+                [weak, picture, at, rise](float t) {
+                    engine::GameObject* object = weak.get();
+                    engine::SpriteRenderer* shown = picture.get();
+                    if (!object || !shown) {
+                        return;
+                    }
+                    const float pop = t < 0.1f ? 0.6f + 4 * t : 1.0f;
+                    object->transform().SetLocalScale(Scale(pop));
+                    object->transform().SetLocalPosition({at.x, at.y - rise * t, at.z});
+                    shown->color.a = t > 0.7f ? (1 - t) / 0.3f : 1.0f;
+                })
         .OnComplete([weak] {
             if (engine::GameObject* object = weak.get()) {
                 object->engine().Destroy(object);
@@ -131,6 +188,17 @@ void CustomerController::SpawnCoinEffect(int amount) {
     if (engine::GameObject* coin = coinTextObj.get()) {
         if (auto* text = coin->GetComponent<engine::Text>()) {
             text->text = "+" + std::to_string(amount);
+        } else {
+            // A world guest's coin number is a world label, made on first use.
+            auto* label = coin->GetComponent<engine::WorldText>();
+            if (!label) {
+                label = &coin->AddComponent<engine::WorldText>();
+                label->fontSize = kCoinTextSize * rules.designUnit;
+                label->outline = true;
+                label->sortingOrder = kEffectSortingOrder;
+            }
+            label->text = "+" + std::to_string(amount);
+            label->color = coinBoosted_ ? kCoinTextBoost : kCoinTextNormal;
         }
         coin->SetActive(true);  // a text wakes (and takes its rect) when first shown
         PlaceLocal(*coin, ToWorld(kCoinTextOffset, rules.designUnit));
@@ -173,9 +241,14 @@ void CustomerController::SpawnTargetProp(int index) {
     static constexpr const char* kNames[] = {"CoinProp", "LikeProp", "HappyProp", "ServedProp"};
     const engine::Vec3 from =
         gameObject().transform().position() + ToWorld(kTargetPropOffset, rules.designUnit);
+    static constexpr const char* kIcons[] = {"icon_coin", "icon_like", "icon_happy", "icon_served"};
+    const bool known = index >= 0 && index < 4;
     engine::GameObject& prop =
-        gameObject().scene().CreateRoot(index >= 0 && index < 4 ? kNames[index] : "TargetProp");
+        gameObject().scene().CreateRoot(known ? kNames[index] : "TargetProp");
     prop.transform().SetPosition(from);
+    if (known) {
+        AddPicture(prop, kIcons[index], kPropSize * rules.designUnit);
+    }
     engine::Ref<engine::GameObject> weak(prop);
     flying_.erase(
         std::remove_if(flying_.begin(), flying_.end(), [](const auto& ref) { return !ref; }),
@@ -208,6 +281,7 @@ engine::Routine CustomerController::FlyProp(engine::Ref<engine::GameObject> prop
     }
     engine::GameObject& click = gameObject().scene().CreateRoot("ClickEffect");
     click.transform().SetPosition(to);
+    AddPicture(click, "fx_click", kClickSize * rules.designUnit);
     engine::Ref<engine::GameObject> weak(click);
     engine()
         .system<engine::Tweens>()

@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/world_text.hpp"
 #include "level/customer_controller.hpp"
 #include "level/customer_test.hpp"
 
@@ -57,6 +58,32 @@ TEST_F(CustomerFeedbackTest, OnlyTheIconOfTheLevelsObjectiveFliesAndLandsInHalfA
     EXPECT_EQ(CountRoots("ClickEffect"), 1);
     Frames(FramesIn(1) + 1);
     EXPECT_EQ(CountRoots("ClickEffect"), 0);
+}
+
+TEST_F(CustomerFeedbackTest, EffectsShowTheirPictureForTwoSecondsAndAWorldGuestsCoinsAreALabel) {
+    CustomerController& guest = Playing(Objective::Coin);
+    engine::GameObject& worldCoin = guest.gameObject().CreateChild("WorldCoin", false);
+    guest.coinTextObj = engine::Ref<engine::GameObject>(worldCoin);
+    guest.SpawnCoinEffect(30);
+    guest.SpawnThankEffect();
+    const engine::GameObject* coinEffect = guest.gameObject().FindChild("CoinEffect");
+    const engine::GameObject* thanks = guest.gameObject().FindChild("ThankEffect");
+    ASSERT_NE(coinEffect, nullptr);
+    ASSERT_NE(thanks, nullptr);
+    EXPECT_EQ(coinEffect->GetComponent<engine::SpriteRenderer>()->sprite, "fx_coin");
+    EXPECT_EQ(thanks->GetComponent<engine::SpriteRenderer>()->sprite, "fx_thank");
+    const auto* label = worldCoin.GetComponent<engine::WorldText>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "+30");
+    EXPECT_TRUE(worldCoin.activeSelf());
+    EXPECT_EQ(scene().Find("CoinProp")->GetComponent<engine::SpriteRenderer>()->sprite,
+              "icon_coin");
+
+    Frames(FramesIn(CustomerController::kEffectSeconds) - 1);
+    EXPECT_NE(guest.gameObject().FindChild("CoinEffect"), nullptr);
+    Frames(2);
+    EXPECT_EQ(guest.gameObject().FindChild("CoinEffect"), nullptr);
+    EXPECT_EQ(guest.gameObject().FindChild("ThankEffect"), nullptr);
 }
 
 TEST_F(CustomerFeedbackTest, TheIconFliesAcrossAcceleratingAndUpOrDownSteadily) {
