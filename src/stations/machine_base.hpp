@@ -26,10 +26,10 @@ struct MachineData;
 
 // What the driver's `state` and the tests read of a station.
 struct StationReport {
-    std::string kind;        // the station's class, "KebabMachine"
-    std::string state;       // "Standby", "Working", "Completed"; a room's "Idle", "Occupied", "Dirt"
-    int stock = 0;           // finished items waiting on the station
-    int capacity = 0;        // places for finished items (0: none)
+    std::string kind;   // the station's class, "KebabMachine"
+    std::string state;  // "Standby", "Working", "Completed"; a room's "Idle", "Occupied", "Dirt"
+    int stock = 0;      // finished items waiting on the station
+    int capacity = 0;   // places for finished items (0: none)
     float workFraction = 0;  // the work clock's progress, 0..1 (0 when none runs)
     int order = -1;          // a room's order on show, -1 when none
 };
@@ -40,7 +40,14 @@ struct StationReport {
 // task for the clerk, and runs the work step.
 //
 // Scene conventions: child 0 of the station's object is its locked look, child 1 its unlocked
-// look; a TapTarget on the object raises the tap.
+// look; a TapTarget on the object raises the tap (station_parts builds both and wires the tap).
+//
+// Bus: Handle runs the part every station shares, then the station's hook. OnGameStart: the
+// upgrade pop (when the station's setting holds 1) and timeRemain = 0. OnGamePlay: play asked
+// for, workDuration and the clock choice. OnGamePause: play stopped. OnGameEnd: isPlaying false
+// and nothing else; stations that stop their routines at the end call CommonGameEnd() from their
+// OnGameEnd hook. isPlaying is true only between OnGameStart and OnGameEnd while play is asked for
+// (OnGamePlay may arrive before OnGameStart).
 class MachineBase : public engine::Component, public IWorkStation, public IMessageHandle {
 public:
     static constexpr double kUpgradePopDelay = 0.25;  // seconds of game time before the pop
@@ -80,6 +87,11 @@ public:
     virtual const char* KindName() const = 0;
     engine::Vec3 TargetPosition() const;
     bool upgradePopPlayed() const { return upgradePops_ > 0; }
+    int upgradePopCount() const { return upgradePops_; }
+    // Whether a timed work step is counting down now.
+    bool stepRunning() const { return stepRunning_; }
+    // The shortest work step: one frame, so that a step of zero seconds still ends.
+    static constexpr engine::Micros kMinStepMicros = 1'000'000 / 60;
 
     void Handle(const Message& message) override;
     void HashState(engine::StateHasher& hasher) const override;
@@ -88,6 +100,12 @@ protected:
     // Subscribes Subscriptions() while active; the tap is wired by the scene builder to OnSelect.
     void OnEnable() override;
     void OnDisable() override;
+    // Subscribes Subscriptions() (once) and drops them; OnEnable and OnDisable call these, and
+    // stations that start at their first frame call SubscribeBus from Start.
+    void SubscribeBus();
+    void UnsubscribeBus();
+    // Stations that ignore every message while locked answer true.
+    virtual bool IgnoresMessagesWhileLocked() const { return false; }
     // The message types the station takes: by default OnGameStart, OnGamePlay, OnGamePause and
     // OnGameEnd.
     virtual std::vector<VekMessageType> Subscriptions() const;
@@ -134,9 +152,35 @@ protected:
     void PlayClerk(const char* anim);
     void PlaySfx(const std::string& clip);
 
+    // Starts a station's work routine, first stopping the one still running, so that a station
+    // never runs two steps at once (each would hand out its own product).
+    void StartWorkRoutine(engine::Routine routine);
+    void StopWorkRoutine();
+    bool workRoutineRunning() const;
+    // Sets the step's remaining time (seconds); with `finishAtNextFrame` the step ends at its next
+    // frame whatever is left (the clock shows `seconds` left until then).
+    void SetTimeRemain(double seconds, bool finishAtNextFrame = false);
+    // Whether OnGameStart has been seen and OnGameEnd not yet.
+    bool levelRunning() const { return gameStarted_ && !gameEnded_; }
+    // A content problem of this station, logged once per station and kind.
+    void LogContentErrorOnce(int kind, const std::string& text) const;
+
 private:
+    void RefreshPlaying();
+
     std::vector<engine::Connection> subscriptions_;
     int upgradePops_ = 0;
+    engine::RoutineId popRoutine_ = 0;
+    engine::RoutineId workRoutine_ = 0;
+    engine::Micros stepMicros_ = 0;    // length of the running step
+    engine::Micros remainMicros_ = 0;  // left of the running step
+    float remainShown_ = 0;            // timeRemain as the clock last wrote it
+    bool finishNow_ = false;
+    bool stepRunning_ = false;
+    bool playRequested_ = false;
+    bool gameStarted_ = false;
+    bool gameEnded_ = false;
+    mutable unsigned loggedErrors_ = 0;  // bit per kind of content error already logged
 };
 
 }  // namespace velmora
