@@ -19,6 +19,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_layout.hpp"
+#include "level/level_layout.hpp"
+#include "level/level_scene.hpp"
 
 namespace velmora {
 
@@ -169,8 +171,8 @@ std::string ObjectiveText(engine::Engine& engine, const LevelData& level) {
         {std::to_string(level.objective)});
 }
 
-// Interim: level play is not built yet. A level scene shows the level's name and objective and a
-// button back to "Menu"; the level loop replaces this builder.
+// Interim: the levels of hotels without a layout (their stations are not built yet) show the
+// level's name and objective and a button back to "Menu".
 void BuildInterimLevel(engine::SceneBuildContext& context) {
     engine::Engine& engine = context.engine();
     const auto layout = engine.assets().Load("Scenes/InterimLevel");
@@ -211,13 +213,34 @@ void BuildInterimLevel(engine::SceneBuildContext& context) {
         .Release();
 }
 
+// A level scene: the real level when its hotel has a layout document, else the interim screen
+// (hotels whose stations are not built yet).
+void BuildLevel(engine::SceneBuildContext& context) {
+    engine::Engine& engine = context.engine();
+    const auto level = FindCatalogueLevel(engine, context.scene().name());
+    if (level) {
+        const HotelDataController* hotels = HotelDataController::Instance(engine);
+        const HotelData* hotel = hotels ? hotels->GetHotelDataById(level->chapter) : nullptr;
+        const std::string document = LevelLayoutDocument(
+            hotel ? hotel->sceneName
+                  : std::string(kLevelScenePrefix) + std::to_string(level->chapter));
+        if (const auto text = engine.assets().Load(document)) {
+            // The stations read which of them take part from the level being played.
+            LevelDataController::Instance(engine)->currentLevel = level;
+            BuildLevelScene(context, *level, ReadLevelLayout(text->text, document));
+            return;
+        }
+    }
+    BuildInterimLevel(context);
+}
+
 }  // namespace
 
 void RegisterSceneBuilders(engine::AsyncSceneLoader& loader) {
     loader.RegisterBuilder(SceneController::kLoadingScene, BuildLoading);
     loader.RegisterBuilder(BootSequence::kSplashScene, BuildSplash);
     loader.RegisterBuilder(SceneLoader::kLobbyScene, BuildInterimMenu);
-    loader.RegisterPrefixBuilder(kLevelScenePrefix, BuildInterimLevel);
+    loader.RegisterPrefixBuilder(kLevelScenePrefix, BuildLevel);
 }
 
 std::string WhyNotLoadableByName(engine::Engine& engine, const std::string& sceneName) {

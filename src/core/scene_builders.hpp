@@ -10,7 +10,8 @@ class Engine;
 namespace velmora {
 
 // Registers the builder of every scene the game can load: "Loading", "Splash", the interim "Menu"
-// and the interim level scenes ("Hotel_<hotel>_<level>").
+// and the level scenes ("Hotel_<hotel>_<level>": built from the hotel's layout document, or the
+// interim level screen for a hotel that has none yet).
 void RegisterSceneBuilders(engine::AsyncSceneLoader& loader);
 
 // The prefix of every level scene's name.

@@ -206,7 +206,7 @@ TEST_F(SceneFlowTest, NewPlayerGoesToTheFirstLevelAndASecondTapDoesNothing) {
     EXPECT_EQ(level->id, 1);
     auto& analytics = dynamic_cast<LocalAnalytics&>(eng().system<GameServices>().analytics());
     EXPECT_EQ(analytics.CountOf("tutorial_begin"), 1);
-    EXPECT_NE(eng().scenes().Find("LevelCanvas/Objective"), nullptr);
+    EXPECT_NE(eng().scenes().Find("GameController"), nullptr);
 }
 
 TEST_F(SceneFlowTest, ReturningPlayerGoesToTheMenu) {
