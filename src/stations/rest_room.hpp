@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,10 +30,10 @@ const char* RoomStateName(RoomState state);
 // the next guest can take it.
 class RestRoom : public MachineBase, public IOrderRoom {
 public:
-    static constexpr float kSleepSeconds = 3;          // game time the guest sleeps at the end
-    static constexpr float kServeShift = 0.9f;         // design units towards the centre line
-    static constexpr float kYellowSeconds = 7;         // an order's second phase
-    static constexpr float kRedSeconds = 4;            // an order's last phase
+    static constexpr float kSleepSeconds = 3;   // game time the guest sleeps at the end
+    static constexpr float kServeShift = 0.9f;  // design units towards the centre line
+    static constexpr float kYellowSeconds = 7;  // an order's second phase
+    static constexpr float kRedSeconds = 4;     // an order's last phase
 
     int cleanRoomId = 0;  // machine id of the cleaning station (its work time cleans the room)
     int cleanItemId = 0;  // the item the clerk must carry to clean
@@ -49,6 +50,13 @@ public:
     engine::Ref<engine::GameObject> fxRoom;  // the highlight
     engine::Ref<engine::GameObject> door;
     std::string takeRoomClip = "TakeRoom";
+    // Highlight colours: index 0 for a free room, 1 for a taken or dirty one.
+    std::array<engine::Color, 2> fxRoomColors{engine::Color{0.55f, 1, 0.55f, 0.6f},
+                                              engine::Color{1, 0.45f, 0.4f, 0.6f}};
+    // Sprites of the room's effects.
+    std::string cleanEffectPrefab = "fx_clean";  // while the clerk cleans
+    std::string sleepEffectPrefab = "fx_sleep";  // while the guest sleeps after its last order
+    std::string tidyEffectPrefab = "fx_tidy";    // when the room becomes clean
 
     engine::Ref<CustomerController> currentCustomer;
     WaitTimes waitTimes{};
@@ -56,10 +64,15 @@ public:
     int currentOrderIndex = 0;
     std::vector<bool> ordersRecord;
     engine::Ref<HotelProduct> activeProp;
-    float workTimeEslapse = 0;  // seconds of cleaning done
+    engine::Ref<engine::GameObject> activeEffect;  // the cleaning effect on show
+    float workTimeEslapse = 0;  // seconds of cleaning done (counted in microseconds)
 
     int CurrentActiveOrder() const { return currentActiveOrder; }
     void OnSelectRoom();
+    // Gives this free room to `guest`, waiting at the check-in line: what a tap on a free room
+    // does with the spawner's active guest (also for tutorials). A guest whose patience ran out,
+    // or a room that is not free, is refused; returns whether the room was taken.
+    bool TakeGuest(CustomerController& guest);
     void DoOrders() override;
     void SetCurrentCustomer(engine::GameObject& guest) override;
     void CompleteOrderWork();
@@ -67,7 +80,13 @@ public:
     void ShowFocusEffect(bool visibility);
     void SetWaitingRed();
     void CloseDoor(bool isClosing);
+    // The candy effect: an order on show goes back to the start of its first phase; a room
+    // without an order is left alone.
+    void ResetOrderClock();
     bool focusShown() const { return focusShown_; }
+    bool doorClosed() const { return doorClosed_; }
+    bool isCleaning() const { return cleaning_; }
+    bool sleeping() const { return sleeping_; }
 
     void Work() override;
     void CompleteWork() override;
@@ -79,8 +98,6 @@ public:
 protected:
     void OnEnable() override;
     void OnGameStart() override;
-    void OnGamePlay() override;
-    void OnGamePause() override;
     void OnGameEnd() override;
 
 private:
@@ -89,9 +106,34 @@ private:
     engine::Routine OneOrder();
     engine::Routine Serve();
     engine::Routine Clean();
+    // Sends the guest on after its stay: the after-order station or the check-out line.
+    void ReleaseGuest(CustomerController& guest);
+
+    // The room's catalogue values at its saved level (0 when the catalogue lacks them).
+    int CheckInReward() const;
+    int CheckoutReward() const;
+    float OrdersWaitTime() const;
+    // An effect picture at `at` that removes itself after `seconds` of game time.
+    engine::GameObject& SpawnEffect(const std::string& sprite, engine::Vec3 at, double seconds);
+    engine::Vec3 EffectPosition(float dz) const;  // above the target, design units up
+    void ShowOrder(CustomerController& guest);
+    void EndOrder(CustomerController* guest);
+    void FreeRoom();
+    // Kinds of the room's content errors (each logged once), after the base's own.
+    static constexpr int kNoCleaningStation = 8;
+    static constexpr int kNoPreOrderStation = 9;
+    static constexpr int kNoAfterOrderStation = 10;
+    static constexpr int kNoOrderIds = 11;
 
     bool focusShown_ = false;
-    engine::Micros elapsed_ = 0;  // the current order, game time
+    bool doorClosed_ = false;
+    bool cleaning_ = false;
+    bool sleeping_ = false;
+    bool bored_ = false;              // the current order has played its red-phase "Bored"
+    int missingOrder_ = -1;           // the order the clerk was sent for, for its MISSING bubble
+    engine::Micros elapsed_ = 0;      // the current order, game time
+    engine::Micros workElapsed_ = 0;  // cleaning done, game time
+    engine::Micros workTotal_ = 0;    // the cleaning in progress, game time
 };
 
 }  // namespace velmora
