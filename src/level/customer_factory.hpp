@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@
 
 namespace velmora {
 
+struct CustomerData;
+struct CustomerLevelRules;
+struct LevelData;
+
 class AssistantCharacter;
 class CustomerController;
 class IAfterCheckOutMachine;
@@ -39,10 +44,10 @@ class CustomerFactory : public engine::Singleton<CustomerFactory>,
                         public ICustomerLines,
                         public IMessageHandle {
 public:
-    static constexpr double kRoomEffectSeconds = 2;     // game time the room highlight stays on
-    static constexpr double kCheckOutPauseMs = 1300;    // real ms the paying guest stands still
-    static constexpr double kCheckOutSeconds = 1.4;     // real seconds before it walks on
-    static constexpr int kBillItem = 190;               // the check-out bill picture
+    static constexpr double kRoomEffectSeconds = 2;   // game time the room highlight stays on
+    static constexpr double kCheckOutPauseMs = 1300;  // real ms the paying guest stands still
+    static constexpr double kCheckOutSeconds = 1.4;   // real seconds before it walks on
+    static constexpr int kBillItem = 190;             // the check-out bill picture
 
     // Stations for the guests' route stops, found among the scene's stations when the spawner
     // becomes active (empty when the level has none).
@@ -55,12 +60,12 @@ public:
     // Scene positions, world units.
     engine::Vec3 spawnPos;
     engine::Vec3 disposePos;
-    engine::Vec3 targetPos;     // head of the check-in line
-    engine::Vec3 targetOutPos;  // head of the check-out line
-    engine::Vec3 clerkPos;      // the clerk's place at the desk
-    engine::Vec2 slotStep{-40, 0};     // world units from one check-in place to the next
-    engine::Vec2 slotOutStep{40, 0};   // the same for the check-out line
-    float designUnit = 1;              // world units of one design unit
+    engine::Vec3 targetPos;                      // head of the check-in line
+    engine::Vec3 targetOutPos;                   // head of the check-out line
+    engine::Vec3 clerkPos;                       // the clerk's place at the desk
+    engine::Vec2 slotStep{-40, 0};               // world units from one check-in place to the next
+    engine::Vec2 slotOutStep{40, 0};             // the same for the check-out line
+    float designUnit = 1;                        // world units of one design unit
     engine::Ref<engine::GameObject> deskObject;  // what guests at the desk wait at
 
     std::vector<GuestTemplate> templates;  // the layout's guest looks
@@ -113,21 +118,56 @@ public:
     void Handle(const Message& message) override;
     void HashState(engine::StateHasher& hasher) const override;
 
+    // Guests created so far (names them "Guest_<n>"); never reset, so names stay unique.
+    int spawnNumber() const { return spawnNumber_; }
+    bool lineUpdaterRunning() const { return lineUpdater_ != 0; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    // Turns the room highlight off once its time is up.
+    void Update() override;
 
 private:
-    void Spawn(int entry);
-    engine::Routine SpawnLater(engine::Ref<CustomerController> guest, int entry);
+    // Where a line's places lie on the floor, found once per floor mesh.
+    struct LineSlots {
+        engine::Vec3 head;
+        engine::Vec2 step;
+        std::uint64_t meshVersion = 0;
+        std::vector<engine::Vec2> points;  // walkable place i, world units
+    };
+
+    void Spawn(const CustomerData& data);
+    void StartPass(std::vector<CustomerData> entries);
+    std::shared_ptr<const LevelData> CurrentLevel() const;
+    CustomerLevelRules RulesForGuests() const;
+    // Sends every guest of `line` to its place (head + step · slot) when that place changed.
+    void LayOutLine(const std::vector<engine::ObjectId>& line, LineSlots& slots, engine::Vec3 head,
+                    engine::Vec2 step);
+    engine::Vec2 SlotPoint(LineSlots& slots, engine::Vec3 head, engine::Vec2 step, int index);
+    // The first waiter of a line that has not been shown its request yet turns to its front
+    // clock and shows what it wants (its room, or the bill).
+    void ShowHeadRequest(const std::vector<engine::ObjectId>& line,
+                         const std::vector<engine::ObjectId>& waiting, int& shown, bool checkIn);
+    bool AnyFreeRoom() const;
+    CustomerState StateOf(engine::ObjectId id) const;
+    void RouteOut(CustomerController& guest);
+    void PlaySfx(const std::string& clip);
+    engine::Routine SpawnLater(engine::Ref<CustomerController> guest);
     engine::Routine LineUpdater();
     engine::Routine CheckOut(engine::Ref<CustomerController> guest);
     void FindStations();
 
     std::vector<engine::Connection> subscriptions_;
-    std::vector<engine::ObjectId> active_;  // activeCustomers, in spawn order
-    engine::Micros roomEffectMicros_ = 0;   // game time the highlight was switched
+    std::vector<engine::ObjectId> active_;  // guests whose looks count as on screen
+    // Every guest made and not yet disposed, in spawn order (each is counted once at disposal).
+    std::vector<engine::Ref<CustomerController>> alive_;
+    int spawnNumber_ = 0;
+    bool deskMissingLogged_ = false;
+    LineSlots inSlots_;
+    LineSlots outSlots_;
+    engine::Micros roomEffectMicros_ = 0;  // game time the highlight was switched
     engine::RoutineId lineUpdater_ = 0;
     std::vector<engine::RoutineId> passes_;
 };
