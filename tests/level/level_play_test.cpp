@@ -1,0 +1,225 @@
+// Whole levels of the first hotel played through the player's taps alone: a scripted player that
+// checks guests in, fetches and delivers what they order, cleans and checks them out, and a
+// player who does nothing.
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/data_controller.hpp"
+#include "data/game_data.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/screens/screen_machine.hpp"
+#include "level/assistant_character.hpp"
+#include "level/command.hpp"
+#include "level/customer_controller.hpp"
+#include "level/customer_factory.hpp"
+#include "level/customer_state.hpp"
+#include "level/game_controller.hpp"
+#include "level/level_layout.hpp"
+#include "level/level_scene_test.hpp"
+#include "level/shipped_layout.hpp"
+#include "stations/rest_room.hpp"
+
+namespace velmora::testing {
+namespace {
+
+class LevelPlayTest : public LevelSceneTest {
+protected:
+    LevelPlayTest() : layout_(ShippedLayout()) {}
+
+    // Nothing queued and the last task done (a greeting at the desk counts as done at once).
+    bool ClerkIdle() {
+        AssistantCharacter& c = clerk();
+        if (c.capacity() > 0 && c.commandAt(c.firstIndex())) {
+            return false;
+        }
+        Command* active = c.activeCommand();
+        return !active || active->IsCompleted();
+    }
+    const LayoutStation* Spec(int id) const { return layout_.FindStation(id); }
+    // The station that hands out `item`.
+    const LayoutStation* MakerOf(int item) const {
+        for (const LayoutStation& spec : layout_.stations) {
+            if (std::find(spec.itemIds.begin(), spec.itemIds.end(), item) != spec.itemIds.end()) {
+                return &spec;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<RestRoom*> OpenRooms() {
+        std::vector<RestRoom*> rooms;
+        for (const LayoutStation& spec : layout_.stations) {
+            if (spec.kind == StationKind::RestRoom) {
+                if (auto* r = object(spec.name).GetComponent<RestRoom>()) {
+                    rooms.push_back(r);
+                }
+            }
+        }
+        return rooms;
+    }
+    // The first waiter of a line when it is in `state`, or null.
+    CustomerController* Head(const std::vector<engine::ObjectId>& waiting, CustomerState state) {
+        if (waiting.empty()) {
+            return nullptr;
+        }
+        CustomerController* g = spawner().Guest(waiting.front());
+        return g && g->state == state && !g->isTimedOut() ? g : nullptr;
+    }
+
+    // One decision of the scripted player, who gives the clerk one job at a time; returns whether
+    // it tapped something.
+    bool PlayerActs() {
+        if (!ClerkIdle()) {
+            return false;
+        }
+        AssistantCharacter& c = clerk();
+        const std::vector<RestRoom*> rooms = OpenRooms();
+        for (RestRoom* r : rooms) {
+            const int order = r->CurrentActiveOrder();
+            if (r->state == RoomState::Occupied && order > 0 && c.HaveItem(order)) {
+                return Tap(r->gameObject().name());
+            }
+            if (r->state == RoomState::Dirt && c.HaveItem(r->cleanItemId)) {
+                return Tap(r->gameObject().name());
+            }
+        }
+        if (Head(spawner().lines.waitingOutCustomers(), CustomerState::PreCheckOut)) {
+            return Tap("CheckOutLine");
+        }
+        if (CustomerController* g =
+                Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn)) {
+            const LayoutStation* asked = Spec(g->customerData.roomId);
+            auto* r = asked ? object(asked->name).GetComponent<RestRoom>() : nullptr;
+            if (r && r->state == RoomState::Idle) {
+                Tap("CheckInLine");
+                return Tap(asked->name);
+            }
+        }
+        if (!c.CanHoldItem()) {
+            return false;
+        }
+        for (RestRoom* r : rooms) {
+            const int order = r->CurrentActiveOrder();
+            if (r->state == RoomState::Occupied && order > 0 && !c.HaveItem(order)) {
+                if (const LayoutStation* maker = MakerOf(order)) {
+                    return Tap(maker->name);
+                }
+            }
+        }
+        for (RestRoom* r : rooms) {
+            if (r->state == RoomState::Dirt && !c.HaveItem(r->cleanItemId)) {
+                return Tap("HousekeepingCart");
+            }
+        }
+        return false;
+    }
+    bool Tap(const std::string& name) {
+        taps_.push_back(name);
+        return TapObject(name) == engine::TapOutcome::World;
+    }
+    // Declines the second-chance offer, whichever form it takes.
+    void Decline() {
+        for (const char* button : {"SecondChanceCloseButton", "AdsSecondChanceCloseButton"}) {
+            engine::GameObject* o = eng().scenes().Find(button);
+            if (o && o->activeInHierarchy()) {
+                ASSERT_EQ(TapName(button), engine::TapOutcome::Ui);
+                return;
+            }
+        }
+        FAIL() << "no second-chance offer on screen";
+    }
+    std::string MainState() { return game().mainStateMachine->currentStateName(); }
+
+    LevelLayout layout_;
+    std::vector<std::string> taps_;
+};
+
+TEST_F(LevelPlayTest, ScriptedPlayerWinsTheFirstLevel) {
+    LoadLevel(1);
+    StartPlay();
+    const int objective = game().currentLevel->objective;
+    int frames = 0;
+    bool objectiveReached = false;
+    while (!game().won() && frames < 120 * 60) {
+        if (PlayerActs()) {
+            frames += 1;
+        } else {
+            Step(5);
+            frames += 5;
+        }
+        // The objective is reached while guests are still to be dealt with: play goes on.
+        if (!objectiveReached && game().GetObjectiveGain() >= objective) {
+            objectiveReached = true;
+            EXPECT_EQ(game().phase(), GameController::Phase::Playing);
+            EXPECT_LT(spawner().totalCompletedCustomer, game().TotalCustomers());
+        }
+    }
+    EXPECT_TRUE(objectiveReached);
+    ASSERT_TRUE(game().won().has_value()) << "level not over after " << frames << " frames";
+    EXPECT_TRUE(*game().won());
+    EXPECT_EQ(game().servedGain, 3);
+    EXPECT_GT(game().coinGain, 0);
+    EXPECT_EQ(game().guestOut + game().noServeCount + game().throwCount, 0);
+    EXPECT_EQ(spawner().totalCompletedCustomer, game().TotalCustomers());
+    EXPECT_NE(std::find(taps_.begin(), taps_.end(), "HousekeepingCart"), taps_.end());
+    EXPECT_NE(std::find(taps_.begin(), taps_.end(), "CoffeeMachine"), taps_.end());
+    StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
+    EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 0);
+}
+
+TEST_F(LevelPlayTest, PlayerWhoDoesNothingLosesWhenTheTimeRunsOut) {
+    LoadLevel(1);
+    StartPlay();
+    const double limit = game().TotalTime();
+    Seconds(limit - 1);
+    EXPECT_EQ(game().phase(), GameController::Phase::Playing);
+    StepUntil([&] { return game().phase() != GameController::Phase::Playing; }, 2 * 60);
+    StepUntil([&] { return game().phase() == GameController::Phase::AwaitingSecondChance; },
+              5 * 60);
+    Decline();
+    StepUntil([&] { return MainState() == "LoseState"; }, 5 * 60);
+    ASSERT_TRUE(game().won().has_value());
+    EXPECT_FALSE(*game().won());
+    EXPECT_EQ(game().servedGain, 0);
+    EXPECT_EQ(game().coinGain, 0);
+    EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 1);
+}
+
+TEST_F(LevelPlayTest, GuestsAllLeaveAtLevelEndAndTheCountersStayPut) {
+    LoadLevel(2);
+    StartPlay();
+    // Two guests come in; the first is checked in, the second is left standing in the line.
+    StepUntil([&] { return Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn); });
+    const LayoutStation* asked = Spec(
+        Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn)->customerData.roomId);
+    ASSERT_NE(asked, nullptr);
+    Tap("CheckInLine");
+    Tap(asked->name);
+    EXPECT_EQ(game().servedGain, 1);
+    StepUntil([&] { return eng().scenes().Find("Guest_2") != nullptr; }, 30 * 60);
+    Seconds(game().RemainTime() + 0.5);
+    StepUntil([&] { return game().phase() == GameController::Phase::AwaitingSecondChance; },
+              5 * 60);
+    Decline();
+    StepUntil([&] { return game().won().has_value(); }, 5 * 60);
+    const int coins = game().coinGain, likes = game().likeGain, happy = game().happyGain;
+    const int out = game().guestOut, unserved = game().noServeCount;
+    // Every guest walks to the exit and is gone, the one in its room too.
+    StepUntil([&] { return !eng().scenes().Find("Guest_1") && !eng().scenes().Find("Guest_2"); },
+              30 * 60);
+    Seconds(20);
+    EXPECT_EQ(game().coinGain, coins);
+    EXPECT_EQ(game().likeGain, likes);
+    EXPECT_EQ(game().happyGain, happy);
+    EXPECT_EQ(game().guestOut, out);
+    EXPECT_EQ(game().noServeCount, unserved);
+    EXPECT_EQ(game().servedGain, 1);
+}
+
+}  // namespace
+}  // namespace velmora::testing
