@@ -134,6 +134,7 @@ private:
     engine::Micros elapsed_ = 0;      // the current order, game time
     engine::Micros workElapsed_ = 0;  // cleaning done, game time
     engine::Micros workTotal_ = 0;    // the cleaning in progress, game time
+    engine::RoutineId stayRoutine_ = 0;
 };
 
 }  // namespace velmora

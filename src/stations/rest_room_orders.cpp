@@ -8,6 +8,7 @@
 #include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
+#include "engine/routine/routine_scheduler.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/time/time.hpp"
 #include "engine/ui/sprite_catalog.hpp"
@@ -49,10 +50,11 @@ void RestRoom::SetCurrentCustomer(engine::GameObject& guest) {
 }
 
 void RestRoom::DoOrders() {
-    if (!currentCustomer) {
+    // One stay at a time: a second hand-over while one runs changes nothing.
+    if (!currentCustomer || (stayRoutine_ != 0 && engine().routines().IsRunning(stayRoutine_))) {
         return;
     }
-    StartRoutine(IterateOrders());
+    stayRoutine_ = StartRoutine(IterateOrders());
 }
 
 engine::Routine RestRoom::IterateOrders() {
