@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/audio_controller.hpp"
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
 #include "data/boost_type.hpp"
@@ -22,11 +21,7 @@
 #include "engine/settings/settings.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/sprite_renderer.hpp"
-#include "level/assistant_character.hpp"
-#include "level/condition_move_command.hpp"
-#include "level/move_command.hpp"
 #include "level/round_clock_controller.hpp"
-#include "level/work_command.hpp"
 
 namespace velmora {
 
@@ -74,6 +69,9 @@ void MachineBase::OnEnable() {
 
 void MachineBase::OnDisable() {
     UnsubscribeBus();
+    if (workRoutineRunning()) {
+        workDone = true;  // the step stops with the object: the clerk must not wait for it
+    }
     stepRunning_ = false;  // the object's routines stop with it
     workRoutine_ = 0;
     popRoutine_ = 0;
@@ -134,8 +132,8 @@ void MachineBase::RefreshPlaying() {
 }
 
 void MachineBase::CommonGameStart() {
-    timeRemain = 0;
     if (!stepRunning_) {
+        timeRemain = 0;
         remainMicros_ = 0;
     }
     const bool popping = popRoutine_ != 0 && engine().routines().IsRunning(popRoutine_);
@@ -289,134 +287,6 @@ engine::Routine MachineBase::UpgradePop() {
     tweens.ScaleTo(object, scale * 0.93f, 0.2).SetDelay(0.15).SetEase(engine::Ease::InOutQuad);
     tweens.ScaleTo(object, scale, 0.15).SetDelay(0.3).SetEase(engine::Ease::InQuad);
     popRoutine_ = 0;
-}
-
-// --- taps -----------------------------------------------------------------------------------
-
-bool MachineBase::CanAcceptTap() const {
-    AssistantCharacter* clerk = character.get();
-    return clerk && isPlaying && isMachineUnlocked && clerk->CanAddCommand();
-}
-
-void MachineBase::QueueWalkAndWork(PrecheckDelegate precheck, std::int32_t payload) {
-    QueueWalkAndWork(TargetPosition(), std::move(precheck), payload);
-}
-
-void MachineBase::QueueWalkAndWork(engine::Vec3 walkTo, PrecheckDelegate precheck,
-                                   std::int32_t payload) {
-    AssistantCharacter* clerk = character.get();
-    if (!clerk) {
-        return;
-    }
-    if (precheck) {
-        clerk->AddCommand(
-            std::make_unique<ConditionMoveCommand>(walkTo, std::move(precheck), payload, indexTag));
-    } else {
-        clerk->AddCommand(std::make_unique<MoveCommand>(walkTo, indexTag));
-    }
-    clerk->AddCommand(std::make_unique<WorkCommand>(*this));
-}
-
-// --- work step ------------------------------------------------------------------------------
-
-void MachineBase::StartWorkRoutine(engine::Routine routine) {
-    StopWorkRoutine();
-    if (!gameObject().activeInHierarchy()) {
-        workDone = true;  // nothing can run on an inactive station; the clerk must not wait
-        return;
-    }
-    workRoutine_ = StartRoutine(std::move(routine));
-}
-
-void MachineBase::StopWorkRoutine() {
-    if (workRoutine_ != 0) {
-        StopRoutine(workRoutine_);
-        workRoutine_ = 0;
-    }
-    stepRunning_ = false;
-    finishNow_ = false;
-}
-
-bool MachineBase::workRoutineRunning() const {
-    return workRoutine_ != 0 && engine().routines().IsRunning(workRoutine_);
-}
-
-void MachineBase::SetTimeRemain(double seconds, bool finishAtNextFrame) {
-    remainMicros_ = engine::SecondsToMicros(std::max(0.0, seconds));
-    timeRemain = static_cast<float>(engine::MicrosToSeconds(remainMicros_));
-    remainShown_ = timeRemain;
-    finishNow_ = finishAtNextFrame;
-}
-
-engine::Routine MachineBase::FailStep(BubbleType bubble, int itemId, double seconds) {
-    if (AssistantCharacter* clerk = character.get()) {
-        PlaySfx(clerk->errorHandClip);
-        PlayClerk(AssistantCharacter::FAIL);
-        clerk->ThrowBubble(bubble, itemId);
-    }
-    co_await engine::wait::Seconds(seconds);
-    workDone = true;
-}
-
-engine::Routine MachineBase::RunWorkClock(bool cookingClock) {
-    // Marks the step as running for as long as this frame lives, also when it is stopped.
-    struct Running {
-        bool& flag;
-        explicit Running(bool& f) : flag(f) { flag = true; }
-        ~Running() { flag = false; }
-    } running(stepRunning_);
-
-    stepMicros_ = std::max(engine::SecondsToMicros(workDuration), kMinStepMicros);
-    SetTimeRemain(engine::MicrosToSeconds(stepMicros_));
-    auto show = [this, cookingClock] {
-        if (RoundClockController* clock = workClock.get()) {
-            const float fraction = std::clamp(
-                1.0f - static_cast<float>(remainMicros_) / static_cast<float>(stepMicros_), 0.0f,
-                1.0f);
-            if (cookingClock) {
-                clock->SetFillAmount(fraction, true);
-            } else {
-                clock->SetFillAmount(fraction, 1);
-            }
-        }
-    };
-    show();
-    while (remainMicros_ > 0) {
-        co_await engine::wait::NextFrame();
-        if (timeRemain != remainShown_) {
-            // Someone cut the step short by writing timeRemain.
-            remainMicros_ = engine::SecondsToMicros(std::max(0.0f, timeRemain));
-        }
-        if (finishNow_) {
-            remainMicros_ = 0;
-            finishNow_ = false;
-        } else {
-            remainMicros_ -= time().gameDeltaMicros();
-        }
-        remainMicros_ = std::max<engine::Micros>(remainMicros_, 0);
-        timeRemain = static_cast<float>(engine::MicrosToSeconds(remainMicros_));
-        remainShown_ = timeRemain;
-        show();
-    }
-    HideWorkClock();
-}
-
-void MachineBase::HideWorkClock() {
-    if (RoundClockController* clock = workClock.get()) {
-        clock->HideClock();
-    }
-}
-
-void MachineBase::PlayClerk(const char* anim) {
-    if (AssistantCharacter* clerk = character.get()) {
-        clerk->PlayAnimation(anim, false);
-    }
-}
-
-void MachineBase::PlaySfx(const std::string& clip) {
-    if (AudioController* audio = AudioController::Instance(engine())) {
-        audio->PlaySfx(clip);
-    }
 }
 
 void MachineBase::HashState(engine::StateHasher& hasher) const {

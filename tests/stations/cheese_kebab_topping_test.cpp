@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/widgets/mecanim_animation_controller.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/skeleton_animation.hpp"
 #include "stations/cheese_machine.hpp"
 #include "stations/kebab_machine.hpp"
 #include "stations/station_test.hpp"
@@ -187,6 +190,39 @@ TEST_F(HandMachineTest, KebabSmokeShowsFromTheWorkCallAndTheToppingNeedsItsInput
     EXPECT_TRUE(kebab.isWorkDone());
     EXPECT_FALSE(smoke.activeSelf());
     EXPECT_EQ(kebab.state, MachineStates::Standby);
+}
+
+TEST_F(HandMachineTest, BodyWearsTheLevelsSkinPausesWithPlayAndShowsTheStep) {
+    SetLevel(kKebabId, 2);
+    KebabMachine& kebab = Kebab();
+    engine::GameObject& body = kebab.gameObject().child(1).CreateChild("Body");
+    engine::Animator& animator = body.AddComponent<engine::Animator>();
+    kebab.animationController =
+        engine::Ref<MecanimAnimationController>(body.AddComponent<MecanimAnimationController>());
+    Start();
+    auto* skeleton = body.GetComponent<engine::SkeletonAnimation>();
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->skin(), "2");
+    Publish(VekMessageType::OnGamePause);
+    EXPECT_FALSE(animator.enabled());
+    Publish(VekMessageType::OnGamePlay);
+    EXPECT_TRUE(animator.enabled());
+    kebab.Work();
+    EXPECT_EQ(animator.currentState(), "Work");
+    Frames(FramesIn(2.0));
+    EXPECT_EQ(animator.currentState(), "Completed");
+}
+
+TEST_F(HandMachineTest, DeactivatedMidStepTheMachineReleasesTheClerk) {
+    KebabMachine& kebab = Kebab();
+    Start();
+    kebab.Work();
+    Frames(10);
+    kebab.gameObject().SetActive(false);
+    EXPECT_TRUE(kebab.isWorkDone());
+    EXPECT_FALSE(kebab.stepRunning());
+    Frames(FramesIn(2.0));
+    EXPECT_EQ(HandItem(kLeft), 0) << "the stopped step hands nothing out";
 }
 
 TEST_F(HandMachineTest, LockedMachineIgnoresTheLevelAndTaps) {
