@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.hpp"
+#include "level/level_scene_test.hpp"
 #include "stations/station_test.hpp"
 
 namespace velmora::testing {
@@ -118,6 +119,25 @@ TEST_F(WaterMachineTest, TheMagicHatReplacesTheCupsLeftByAFullBatch) {
     EXPECT_EQ(recorder_.CountOf(VekMessageType::OnDataChange), 2);
     // The cups left went back to the pool: the places hold the new batch and nothing else.
     EXPECT_EQ(machine_->currentSpawnPos()->GetComponentsInChildren<Food>().size(), 3u);
+}
+
+class CoffeeMachineLevelTest : public LevelSceneTest {};
+
+TEST_F(CoffeeMachineLevelTest, TheFirstLevelsCoffeeMachineBrewsTwoCupsAndATapHandsOneOver) {
+    constexpr int kCoffee = 1100;
+    LoadLevel(1);
+    StartPlay();
+    const MachineBase& coffee = station("CoffeeMachine");
+    ASSERT_EQ(coffee.Report().kind, "WaterMachine");
+    StepSeconds(5.5);  // the first level's coffee brews for 6 s
+    EXPECT_EQ(coffee.Report().stock, 0);
+    StepSeconds(1);
+    EXPECT_EQ(coffee.Report().stock, 2);
+
+    TapObject("CoffeeMachine");
+    StepUntil([&] { return clerk().ItemIn(AssistantCharacter::kLeft) == kCoffee; }, 10 * 60);
+    EXPECT_EQ(coffee.Report().stock, 1);
+    EXPECT_EQ(coffee.Report().state, "Working");
 }
 
 }  // namespace
