@@ -406,20 +406,42 @@ TEST_F(ClerkTest, TheSpeedBoostHalvesTheWalkAndShowsItsEffect) {
     EXPECT_NEAR(boosted * 2, plain, 3);
 }
 
-TEST_F(ClerkTest, TheClerkFacesItsWalkAndSnapsOntoItsDestination) {
+TEST_F(ClerkTest, TheClerkFacesTheWayItWalks) {
     const Station right = MakeStation("Right", 580);
     const Station left = MakeStation("Left", 300);
     StartLevel();
+    EXPECT_FALSE(BodySprite(Clerk()).flipX);
     ASSERT_TRUE(Tap(right));
     Frames(10);
     EXPECT_TRUE(BodySprite(Clerk()).flipX);
     StepUntil([&] { return Working(Clerk()); });
-    EXPECT_EQ(Clerk().Position().x, 580);
-    EXPECT_EQ(Clerk().Position().y, 150);
     ASSERT_TRUE(Tap(left));
     right.machine->done = true;
     Frames(10);
     EXPECT_FALSE(BodySprite(Clerk()).flipX);
+}
+
+TEST_F(ClerkTest, TheClerkSnapsOntoEachCornerOfItsPath) {
+    // A pillar between the clerk and the station: the path turns at two of its corners.
+    eng().system<engine::NavSystem>().Build({{{{0, 0}, {1200, 0}, {1200, 300}, {0, 300}}},
+                                             {{{300, 40}, {400, 40}, {400, 290}, {300, 290}}}});
+    const Station station = MakeStation("Station", 600);
+    StartLevel();
+    ASSERT_TRUE(Tap(station));
+    Frames(1);
+    const std::vector<engine::Vec2> corners = Agent().cornersAhead();
+    ASSERT_GE(corners.size(), 3u);
+    std::vector<bool> snapped(corners.size(), false);
+    for (int frame = 0; frame < 600 && !Working(Clerk()); ++frame) {
+        Frames(1);
+        const engine::Vec2 at = Agent().position();
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const float dx = at.x - corners[i].x;
+            const float dy = at.y - corners[i].y;
+            snapped[i] = snapped[i] || dx * dx + dy * dy < 1e-4f;
+        }
+    }
+    EXPECT_EQ(snapped, std::vector<bool>(corners.size(), true));
 }
 
 struct HelperCase {
