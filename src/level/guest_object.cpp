@@ -1,8 +1,5 @@
 #include "level/guest_object.hpp"
 
-#include <cstddef>
-#include <string>
-
 #include "engine/anim/animator.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/trigger_body.hpp"
@@ -13,6 +10,7 @@
 #include "level/hotel_product.hpp"
 #include "level/product_factory.hpp"
 #include "level/round_clock_controller.hpp"
+#include "stations/station_parts.hpp"
 
 namespace velmora {
 
@@ -20,8 +18,11 @@ namespace {
 
 constexpr const char* kAnimatorController = "Guest";
 
-// Where the parts sit, in design units from the guest's feet, y up (the body is two units tall).
+// Where the parts sit, in design units from the guest's feet, y up, and how large they are.
 struct GuestShape {
+    static constexpr engine::Vec2 kBodySize{1, 2};
+    static constexpr engine::Vec2 kHappySize{0.7f, 0.7f};
+    static constexpr engine::Vec2 kCoinBoostSize{0.8f, 0.8f};
     static constexpr engine::Vec2 kClockFront{0, 2.35f};
     static constexpr engine::Vec2 kClockBack{0.55f, 2.1f};
     static constexpr engine::Vec2 kHappyStatus{-0.55f, 2.0f};
@@ -34,27 +35,18 @@ engine::Vec3 Local(engine::Vec2 design, float designUnit, float z) {
     return {design.x * designUnit, -design.y * designUnit, z};
 }
 
+// A part at `local`; with a sprite, drawn `size` design units large.
 engine::GameObject& Part(engine::GameObject& parent, const char* name, engine::Vec3 local,
-                         const char* sprite, bool active) {
+                         bool active, const char* sprite = nullptr, engine::Vec2 size = {},
+                         float designUnit = 1) {
     engine::GameObject& part = parent.CreateChild(name, active);
     part.transform().SetLocalPosition(local);
     if (sprite) {
-        part.AddComponent<engine::SpriteRenderer>().sprite = sprite;
+        auto& picture = part.AddComponent<engine::SpriteRenderer>();
+        picture.sprite = sprite;
+        picture.size = size * designUnit;
     }
     return part;
-}
-
-RoundClockController& Clock(engine::GameObject& parent, const char* name, engine::Vec3 local) {
-    engine::GameObject& object = Part(parent, name, local, nullptr, true);
-    auto& clock = object.AddComponent<RoundClockController>();
-    for (int face = 0; face < RoundClockController::kFaces; ++face) {
-        const std::string faceName = "Face" + std::to_string(face);
-        const std::string sprite = "clock_face_" + std::to_string(face);
-        engine::GameObject& faceObject = object.CreateChild(faceName, false);
-        faceObject.AddComponent<engine::SpriteRenderer>().sprite = sprite;
-        clock.clocks[static_cast<std::size_t>(face)] = engine::Ref<engine::GameObject>(faceObject);
-    }
-    return clock;
 }
 
 engine::GameObject* ProductIcon(int id, engine::GameObject& parent) {
@@ -75,15 +67,19 @@ CustomerController* BuildGuest(const GuestTemplate& look, engine::Scene& scene,
     root.AddComponent<engine::Animator>().controller = kAnimatorController;
 
     // The body a little nearer the camera than the floor; the markers and clocks nearer still.
-    engine::GameObject& body = Part(root, "Body", {0, 0, -0.01f}, look.look.c_str(), true);
+    engine::GameObject& body =
+        Part(root, "Body", {0, 0, -0.01f}, true, look.look.c_str(), GuestShape::kBodySize, u);
     RoundClockController& front =
-        Clock(root, "ClockFront", Local(GuestShape::kClockFront, u, -0.05f));
-    RoundClockController& back = Clock(root, "ClockBack", Local(GuestShape::kClockBack, u, -0.04f));
-    engine::GameObject& happy = Part(
-        root, "HappyStatus", Local(GuestShape::kHappyStatus, u, -0.03f), "happy_marker", false);
+        BuildRoundClock(root, "ClockFront", Local(GuestShape::kClockFront, u, -0.05f), u);
+    RoundClockController& back =
+        BuildRoundClock(root, "ClockBack", Local(GuestShape::kClockBack, u, -0.04f), u);
+    engine::GameObject& happy =
+        Part(root, "HappyStatus", Local(GuestShape::kHappyStatus, u, -0.03f), false, "happy_marker",
+             GuestShape::kHappySize, u);
     engine::GameObject& boost = Part(root, "CoinBoost", Local(GuestShape::kCoinBoost, u, -0.02f),
-                                     "coin_boost_marker", false);
-    engine::GameObject& coinText = Part(root, "CoinText", {0, 0, -0.1f}, nullptr, false);
+                                     false, "coin_boost_marker", GuestShape::kCoinBoostSize, u);
+    // The guest gives its coin number a world label the first time it shows one.
+    engine::GameObject& coinText = Part(root, "CoinText", {0, 0, -0.1f}, false);
 
     auto& guest = root.AddComponent<CustomerController>();
     guest.id = look.id;

@@ -10,12 +10,41 @@
 #include "data/boost_type.hpp"
 #include "data/pass_helper_controller.hpp"
 #include "engine/log/log.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "engine/nav/trigger_body.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "level/customer_factory_test.hpp"
+#include "level/guest_object.hpp"
+#include "level/hotel_product.hpp"
 #include "level/wait_command.hpp"
+#include "stations/i_after_order_machine.hpp"
+#include "stations/i_pre_order_machine.hpp"
+#include "stations/machine_base.hpp"
 
 namespace velmora::testing {
 namespace {
+
+// A station that plays the given route roles and does nothing else.
+template <class... Roles>
+class RoleStation : public MachineBase, public Roles... {
+public:
+    void Work() override {}
+    void CompleteWork() override {}
+    void OnSelect() override {}
+    const char* KindName() const override { return "RoleStation"; }
+    void TakeCustomer(engine::GameObject&) override {}
+};
+
+// Plays a role without being a station: the spawner does not look at it.
+class NotAStation : public engine::Component, public IAfterOrderMachine {
+public:
+    void TakeCustomer(engine::GameObject&) override {}
+};
+
+template <class T>
+T& InactiveRoot(engine::Scene& scene) {
+    return scene.CreateRoot("Station", false).AddComponent<T>();
+}
 
 std::vector<CustomerData> Entries(int count, float appearDelay) {
     return std::vector<CustomerData>(static_cast<std::size_t>(count), Entry(appearDelay));
@@ -215,6 +244,49 @@ TEST_F(CustomerFactoryTest, AGuestSentToTheLinesInAnotherStateLeavesInsteadOfSta
     EXPECT_TRUE(lines().queueCustomers().empty());
     StepUntil([&] { return factory.totalCompletedCustomer == 1; });
     EXPECT_TRUE(lines().uncheckedCustomer().empty());
+}
+
+TEST_F(CustomerFactoryTest, EachStationTakesTheFirstRouteRoleItPlaysAndALaterOneOfAKindWins) {
+    // Inactive: only what they are matters here.
+    auto& preCheckIn = InactiveRoot<RoleStation<IPreCheckInMachine>>(scene());
+    auto& both = InactiveRoot<RoleStation<IPreOrderMachine, IAfterCheckOutMachine>>(scene());
+    InactiveRoot<RoleStation<IAfterCheckOutMachine>>(scene());
+    auto& lastAfterCheckOut = InactiveRoot<RoleStation<IAfterCheckOutMachine>>(scene());
+    InactiveRoot<NotAStation>(scene());
+    CustomerFactory& factory = Open({});
+    EXPECT_EQ(factory.PreCheckInMachine.owner(), &preCheckIn);
+    EXPECT_EQ(factory.PreOrderMachine.owner(), &both);
+    EXPECT_EQ(factory.AfterCheckOutMachine.owner(), &lastAfterCheckOut);
+    EXPECT_FALSE(factory.AfterOrderMachine);
+}
+
+TEST_F(CustomerFactoryTest, AGuestObjectIsBuiltInactiveWithItsLookAgentClocksAndIcons) {
+    Open({});
+    CustomerController* guest = BuildGuest({5, "guest_vip", 6}, scene(), {100, 200, 0.5f}, 80);
+    ASSERT_NE(guest, nullptr);
+    engine::GameObject& object = guest->gameObject();
+    EXPECT_FALSE(object.activeSelf());
+    EXPECT_EQ(object.transform().position(), (engine::Vec3{100, 200, 0.5f}));
+    EXPECT_EQ(guest->id, 5);
+    EXPECT_EQ(guest->commandLength, 6);
+    EXPECT_FLOAT_EQ(object.GetComponent<engine::NavAgent>()->speed, kGuestSpeed * 80);
+    EXPECT_NE(object.GetComponent<engine::TriggerBody>(), nullptr);
+    EXPECT_EQ(guest->body->GetComponent<engine::SpriteRenderer>()->sprite, "guest_vip");
+    for (RoundClockController* clock : {guest->clockFront.get(), guest->clockBack.get()}) {
+        ASSERT_NE(clock, nullptr);
+        for (const auto& face : clock->clocks) {
+            EXPECT_TRUE(face);
+        }
+    }
+    EXPECT_NE(guest->clockFront.get(), guest->clockBack.get());
+    EXPECT_EQ(guest->happyStatus->GetComponent<engine::SpriteRenderer>()->sprite, "happy_marker");
+    EXPECT_EQ(guest->coinBoost->GetComponent<engine::SpriteRenderer>()->sprite,
+              "coin_boost_marker");
+    EXPECT_EQ(guest->coinTextObj->name(), "CoinText");
+    engine::GameObject* icon = guest->productIcons(102, object);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetComponent<HotelProduct>()->FoodId(), 102);
+    EXPECT_EQ(icon->parent(), &object);
 }
 
 }  // namespace
