@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "data/boost_type.hpp"
+#include "level/assistant_character.hpp"
 #include "level/customer_factory.hpp"
+#include "level/game_controller.hpp"
+#include "level/level_scene_test.hpp"
 #include "stations/i_pre_order_machine.hpp"
 
 namespace velmora::testing {
@@ -239,6 +242,49 @@ TEST_F(RestRoomStayTest, TheHatTidiesOnlyADirtyRoomAndALateCleaningLeavesANewGue
     EXPECT_FALSE(room.isCleaning());
     EXPECT_EQ(room.state, RoomState::Occupied);
     EXPECT_TRUE(room.isWorkDone());
+}
+
+// The first level of the first hotel, played by taps: the first guest asks for Room_1.
+class RestRoomLevelTest : public LevelSceneTest {};
+
+TEST_F(RestRoomLevelTest, TheLinesTapThenTheRoomsChecksInAndTheClerkCleansAfterTheStay) {
+    LoadLevel(1);
+    StartPlay();
+    StepUntil(
+        [&] {
+            const CustomerController* first = guest(1);
+            return first && first->IsWaiting && first->state == CustomerState::PreCheckIn;
+        },
+        20 * 60);
+    CustomerController& first = *guest(1);
+    RestRoom& taken = room("Room_1");
+
+    // Without the line's tap first no room is picked.
+    TapObject("Room_1");
+    EXPECT_EQ(taken.state, RoomState::Idle);
+    TapName("CheckInLine");
+    EXPECT_TRUE(taken.focusShown());
+    TapObject("Room_1");
+    EXPECT_EQ(taken.state, RoomState::Occupied);
+    EXPECT_FALSE(taken.focusShown());
+    EXPECT_EQ(game().coinGain, 5);  // Room_1 at level 1
+    EXPECT_EQ(game().servedGain, 1);
+
+    StepUntil([&] { return taken.currentActiveOrder > 0; }, 10 * 60);
+    EXPECT_EQ(taken.currentCustomer, &first);
+    // Nobody serves it: missed, then the sleep, and the guest leaves a dirty room.
+    StepUntil([&] { return taken.state == RoomState::Dirt; }, 40 * 60);
+    EXPECT_EQ(game().noServeCount, 1);
+    EXPECT_EQ(first.state, CustomerState::PreCheckOut);
+
+    TapObject("HousekeepingCart");
+    StepUntil([&] { return clerk().HaveItem(taken.cleanItemId); }, 10 * 60);
+    TapObject("Room_1");
+    StepUntil([&] { return taken.isCleaning(); }, 10 * 60);
+    Frames(4 * 60 - 2);  // the cart's 4 s at level 1
+    EXPECT_EQ(taken.state, RoomState::Dirt);
+    Frames(4);
+    EXPECT_EQ(taken.state, RoomState::Idle);
 }
 
 }  // namespace
