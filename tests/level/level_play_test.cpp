@@ -3,6 +3,7 @@
 // player who does nothing.
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +123,25 @@ protected:
         taps_.push_back(name);
         return TapObject(name) == engine::TapOutcome::World;
     }
+    // Lets the scripted player play until the level's outcome is decided or play stops without
+    // one (a second-chance offer), for at most `maxFrames`; `eachTurn` runs after every turn.
+    void PlayUntilOver(int maxFrames, const std::function<void()>& eachTurn = {}) {
+        for (int frames = 0; !game().won() && frames < maxFrames;) {
+            if (game().phase() > GameController::Phase::Playing && !game().won() &&
+                game().phase() != GameController::Phase::Ending) {
+                return;  // stopped without success: the caller decides
+            }
+            if (PlayerActs()) {
+                frames += 1;
+            } else {
+                Step(5);
+                frames += 5;
+            }
+            if (eachTurn) {
+                eachTurn();
+            }
+        }
+    }
     // Declines the second-chance offer, whichever form it takes.
     void Decline() {
         for (const char* button : {"SecondChanceCloseButton", "AdsSecondChanceCloseButton"}) {
@@ -143,24 +163,17 @@ TEST_F(LevelPlayTest, ScriptedPlayerWinsTheFirstLevel) {
     LoadLevel(1);
     StartPlay();
     const int objective = game().currentLevel->objective;
-    int frames = 0;
     bool objectiveReached = false;
-    while (!game().won() && frames < 120 * 60) {
-        if (PlayerActs()) {
-            frames += 1;
-        } else {
-            Step(5);
-            frames += 5;
-        }
+    PlayUntilOver(120 * 60, [&] {
         // The objective is reached while guests are still to be dealt with: play goes on.
         if (!objectiveReached && game().GetObjectiveGain() >= objective) {
             objectiveReached = true;
             EXPECT_EQ(game().phase(), GameController::Phase::Playing);
             EXPECT_LT(spawner().totalCompletedCustomer, game().TotalCustomers());
         }
-    }
+    });
     EXPECT_TRUE(objectiveReached);
-    ASSERT_TRUE(game().won().has_value()) << "level not over after " << frames << " frames";
+    ASSERT_TRUE(game().won().has_value());
     EXPECT_TRUE(*game().won());
     EXPECT_EQ(game().servedGain, 3);
     EXPECT_GT(game().coinGain, 0);
@@ -171,6 +184,23 @@ TEST_F(LevelPlayTest, ScriptedPlayerWinsTheFirstLevel) {
     StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
     EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 0);
 }
+
+// Later levels bring the croissant oven (3), the juice dispenser (6) and the toaster (9).
+class EarlyLevelPlayTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EarlyLevelPlayTest, ScriptedPlayerWinsWithoutBreakingACondition) {
+    LoadLevel(GetParam());
+    StartPlay();
+    PlayUntilOver(static_cast<int>(game().TotalTime() + 10) * 60);
+    ASSERT_TRUE(game().won().has_value())
+        << "stopped in phase " << static_cast<int>(game().phase());
+    EXPECT_TRUE(*game().won());
+    EXPECT_GE(game().GetObjectiveGain(), game().currentLevel->objective);
+    EXPECT_EQ(game().guestOut + game().noServeCount + game().throwCount, 0);
+    StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstHotel, EarlyLevelPlayTest, ::testing::Range(2, 10));
 
 TEST_F(LevelPlayTest, PlayerWhoDoesNothingLosesWhenTheTimeRunsOut) {
     LoadLevel(1);
