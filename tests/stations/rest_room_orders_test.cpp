@@ -7,6 +7,7 @@
 #include "data/data_test.hpp"
 #include "data/helper_data.hpp"
 #include "engine/log/log.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 #include "stations/rest_room_test.hpp"
 
 namespace velmora::testing {
@@ -197,6 +198,42 @@ TEST_F(RestRoomOrdersTest, ALevelWithoutOrderIdsSkipsEveryOrderAndLogsItOnce) {
                   log.lines().begin(), log.lines().end(),
                   [](const std::string& line) { return line.find("Room_1") != std::string::npos; }),
               1);
+}
+
+TEST_F(RestRoomOrdersTest, ARoomSetToHurryStartsItsFirstOrderAtOnceInTheRedPhase) {
+    RestRoom& room = AddRoom();
+    room.timeManipulated = true;
+    PlayLevel();
+    guest_ = &Guest(2);
+    ASSERT_GT(CheckIn(room, *guest_), 0);
+    EXPECT_TRUE(guest_->body->activeSelf());  // not sent inside first
+    const int shown = UntilOrder(room, FramesIn(1));
+    EXPECT_GT(shown, FramesIn(0.05) - 2);
+    EXPECT_LE(shown, FramesIn(0.05) + 2);
+    Frames(1);
+    EXPECT_EQ(room.clock->currentActiveClock(), 2);
+    EXPECT_FALSE(room.timeManipulated);
+    // Red lasts 4 s; the next order starts green.
+    Frames(FramesIn(4) + 1);
+    EXPECT_EQ(game_->noServeCount, 1);
+    ASSERT_GT(UntilOrder(room, FramesIn(5)), 0);
+    Frames(1);
+    EXPECT_EQ(room.clock->currentActiveClock(), 0);
+}
+
+TEST_F(RestRoomOrdersTest, TheHighlightTakesTheFreeColourAndTheArrowOnlyOnAFreeRoom) {
+    RestRoom& room = AddRoom();
+    const auto& sprite = *room.fxRoom->GetComponent<engine::SpriteRenderer>();
+    room.ShowFocusEffect(true);
+    EXPECT_TRUE(room.fxRoom->activeSelf());
+    EXPECT_TRUE(room.arrowEffect->activeSelf());
+    EXPECT_EQ(sprite.color, room.fxRoomColors[0]);
+    room.MakeRoomDirty();
+    room.ShowFocusEffect(true);
+    EXPECT_FALSE(room.arrowEffect->activeSelf());
+    EXPECT_EQ(sprite.color, room.fxRoomColors[1]);
+    room.ShowFocusEffect(false);
+    EXPECT_FALSE(room.fxRoom->activeSelf());
 }
 
 }  // namespace

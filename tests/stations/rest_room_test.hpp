@@ -7,6 +7,7 @@
 #include "data/level_data.hpp"
 #include "data/room_data.hpp"
 #include "engine/nav/nav_agent.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 #include "level/customer_controller.hpp"
 #include "level/order_factory.hpp"
 #include "stations/rest_room.hpp"
@@ -71,7 +72,9 @@ protected:
                 room.trash = engine::Ref<engine::GameObject>(object.CreateChild("Trash"));
                 room.door = engine::Ref<engine::GameObject>(object.CreateChild("Door"));
                 room.doorKnob = engine::Ref<engine::GameObject>(object.CreateChild("Knob"));
-                room.fxRoom = engine::Ref<engine::GameObject>(object.CreateChild("Highlight"));
+                engine::GameObject& highlight = object.CreateChild("Highlight");
+                highlight.AddComponent<engine::SpriteRenderer>().sprite = "room_highlight";
+                room.fxRoom = engine::Ref<engine::GameObject>(highlight);
                 room.arrowEffect = engine::Ref<engine::GameObject>(object.CreateChild("Arrow"));
             },
             "room_door");
