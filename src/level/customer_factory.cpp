@@ -39,6 +39,10 @@ constexpr VekMessageType kSubscriptions[] = {
 };
 
 // Every component of type T in the scene, inactive objects included, in tree order.
+std::uint64_t GuestKey(engine::ObjectId id) {
+    return (std::uint64_t{id.generation} << 32) | id.index;
+}
+
 template <class T>
 std::vector<T*> AllInScene(const engine::Scene& scene) {
     std::vector<T*> found;
@@ -156,13 +160,16 @@ int CustomerFactory::EntranceCap() const {
 }
 
 CustomerController* CustomerFactory::Guest(engine::ObjectId id) const {
-    for (const auto& ref : alive_) {
-        CustomerController* guest = ref.get();
-        if (guest && guest->gameObject().objectId() == id) {
-            return guest;
-        }
-    }
-    return nullptr;
+    const auto it = byId_.find(GuestKey(id));
+    return it == byId_.end() ? nullptr : it->second.get();
+}
+
+void CustomerFactory::Adopt(CustomerController& guest) {
+    const engine::ObjectId id = guest.gameObject().objectId();
+    alive_.emplace_back(guest);
+    byId_[GuestKey(id)] = engine::Ref<CustomerController>(guest);
+    active_.push_back(id);
+    lines.AddToUnchecked(id);
 }
 
 std::vector<CustomerController*> CustomerFactory::activeCustomers() const {
@@ -223,16 +230,14 @@ void CustomerFactory::DisposeCustomer(engine::GameObject& guest) {
     const engine::ObjectId id = guest.objectId();
     lines.RemoveEverywhere(id);
     active_.erase(std::remove(active_.begin(), active_.end(), id), active_.end());
-    const auto it = std::find_if(alive_.begin(), alive_.end(), [&](const auto& ref) {
-        const CustomerController* customer = ref.get();
-        return customer && customer->gameObject().objectId() == id;
-    });
-    if (it != alive_.end()) {
+    if (byId_.erase(GuestKey(id)) > 0) {
         // Counted once, however the guest went (its disposal command or its destruction).
-        alive_.erase(it);
         ++totalCompletedCustomer;
     }
-    std::erase_if(alive_, [](const auto& ref) { return !ref; });
+    std::erase_if(alive_, [&](const engine::Ref<CustomerController>& ref) {
+        const CustomerController* customer = ref.get();
+        return !customer || customer->gameObject().objectId() == id;
+    });
     engine().Destroy(&guest);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/i_message_handle.hpp"
@@ -73,8 +74,8 @@ public:
     // body) as an inactive root of the level scene at `position`; the scene builder sets it.
     std::function<CustomerController*(const GuestTemplate& look, engine::Vec3 position)> makeGuest;
     std::vector<int> customerIds;  // the templates' ids in template order, filled at start
-    std::string guestCheckInClip = "GuestCheckIn";
-    std::string guestCheckOutClip = "GuestCheckOut";
+    std::string guestCheckInClip = "checkin_bell";
+    std::string guestCheckOutClip = "cash_register";
     engine::Ref<AssistantCharacter> clerkCharacter;
 
     int totalCompletedCustomer = 0;
@@ -153,6 +154,8 @@ private:
     bool AnyFreeRoom() const;
     CustomerState StateOf(engine::ObjectId id) const;
     void RouteOut(CustomerController& guest);
+    // Lists a new guest: alive, its look on screen, in the entrance area.
+    void Adopt(CustomerController& guest);
     void PlaySfx(const std::string& clip);
     engine::Routine SpawnLater(engine::Ref<CustomerController> guest);
     engine::Routine LineUpdater();
@@ -163,6 +166,8 @@ private:
     std::vector<engine::ObjectId> active_;  // guests whose looks count as on screen
     // Every guest made and not yet disposed, in spawn order (each is counted once at disposal).
     std::vector<engine::Ref<CustomerController>> alive_;
+    // The same guests by object id, for the lines' lookups (never iterated).
+    std::unordered_map<std::uint64_t, engine::Ref<CustomerController>> byId_;
     int spawnNumber_ = 0;
     bool deskMissingLogged_ = false;
     LineSlots inSlots_;

@@ -111,9 +111,7 @@ void CustomerFactory::Spawn(const CustomerData& data) {
         guest->counters = RoleRef<ILevelCounters>(*game);
     }
     guest->spawner = RoleRef<ICustomerSpawner>(*this);
-    alive_.emplace_back(*guest);
-    active_.push_back(object.objectId());
-    lines.AddToUnchecked(object.objectId());
+    Adopt(*guest);
     object.SetActive(true);
     StartRoutine(SpawnLater(engine::Ref<CustomerController>(*guest)));
 }
