@@ -19,6 +19,7 @@
 #include "engine/input/input_router.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/async_scene_loader.hpp"
+#include "level/level_state.hpp"
 #include "online/game_services.hpp"
 
 namespace velmora {
@@ -179,6 +180,15 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                    ",\"loaded\":[" + loaded +
                    "],\"changing\":" + (scenes && scenes->isChanging() ? "true" : "false") + "}";
         });
+    driver.Register("state",
+                    "state: the running level (counters, guests, lines, clerk, stations) as JSON",
+                    [eng](const std::vector<std::string>&) {
+                        const std::string level = LevelStateJson(*eng);
+                        if (level.empty()) {
+                            throw engine::DriverError("no level is running");
+                        }
+                        return "{\"state\":" + level + "}";
+                    });
     driver.Register("tree", "tree [NAME]: the object tree (or one object's subtree) as JSON",
                     [eng](const std::vector<std::string>& args) {
                         if (args.empty()) {

@@ -47,9 +47,9 @@ public:
     static constexpr float kDefaultMoveSpeed = 4;   // design units per second
 
     // Sounds (clip names of the audio catalogue).
-    std::string workClip = "Work";
-    std::string errorHandClip = "ErrorHand";
-    std::string cleanClip = "Clean";
+    std::string workClip = "item_drop";
+    std::string errorHandClip = "error_hand";
+    std::string cleanClip = "vacuum_loop";
 
     // What each hand holds (index kLeft, kRight): the truth for what the clerk carries.
     std::array<engine::Ref<Food>, 2> handItems;

@@ -91,12 +91,12 @@ public:
     // Called when an icon lands on the objective counter (it shakes).
     std::function<void()> onObjectiveIconLanded;
 
-    std::string bubbleUpClip = "BubbleUp";
-    std::string bubbleDownClip = "BubbleDown";
-    std::string successOrderClip = "SuccessOrder";
-    std::string coinGainClip = "CoinGain";
-    std::string customerHappy = "CustomerHappy";
-    std::string customerAngry = "CustomerAngry";
+    std::string bubbleUpClip = "order_pop";
+    std::string bubbleDownClip = "bubble_down";
+    std::string successOrderClip = "like";
+    std::string coinGainClip = "coin";
+    std::string customerHappy = "guest_happy";
+    std::string customerAngry = "guest_angry";
 
     // Served where it waited; `delay` is milliseconds of real time before the route goes on.
     // Does nothing (returns false) unless a wait is being served: a second call, a guest whose

@@ -49,7 +49,7 @@ public:
     engine::Ref<engine::GameObject> doorKnob;
     engine::Ref<engine::GameObject> fxRoom;  // the highlight
     engine::Ref<engine::GameObject> door;
-    std::string takeRoomClip = "TakeRoom";
+    std::string takeRoomClip = "door_close";
     // Highlight colours: index 0 for a free room, 1 for a taken or dirty one.
     std::array<engine::Color, 2> fxRoomColors{engine::Color{0.55f, 1, 0.55f, 0.6f},
                                               engine::Color{1, 0.45f, 0.4f, 0.6f}};

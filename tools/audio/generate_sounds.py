@@ -197,6 +197,9 @@ def recipe(name, length):
         "level_win": lambda l: arpeggio(l, [0, 4, 7, 12, 7, 12, 16, 19, 24], l / 10, 0.32,
                                         "square", 2.5),
         "level_lose": lambda l: arpeggio(l, [7, 6, 5, 4, 0, -5], l / 7, 0.32, "triangle", 2),
+        "error_hand": lambda l: mix(l, (0, tone(note(-14), l, 0.3, "square", release=0.06)),
+                                   (0.0, tone(note(-13), l, 0.2, "square", release=0.06))),
+        "bubble_down": lambda l: tone(700, l, 0.35, "sine", slide=-1.2, release=0.08, decay=5),
     }
     if name in table:
         return table[name](length)
