@@ -15,13 +15,15 @@ constexpr double kStep = 1;  // seconds of one work step at the machine's level
 
 class WaterManualMachineTest : public StationTest {
 protected:
-    void Place(int capacity) {
+    void Place(int capacity, bool oneItemAtATime = true) {
         const std::vector<std::int32_t> count(5, capacity);
         Machine(kId, 1, {kStep, kStep, kStep, kStep, kStep}, count);
         AddTemplates({Item(kJuice)});
         machine_ = &AddStation<WaterManualMachine>(
-            "JuiceMachine", kId, {400, 300}, {400, 400}, [capacity](WaterManualMachine& m) {
+            "JuiceMachine", kId, {400, 300}, {400, 400},
+            [capacity, oneItemAtATime](WaterManualMachine& m) {
                 m.itemId = kJuice;
+                m.oneItemAtATime = oneItemAtATime;
                 m.spawnsPos = BuildPlaceSets(m.gameObject(), std::vector<int>(5, capacity), kUnit);
             });
         pickUp_ = &AddStation<TakeAwayMachine>(
@@ -99,12 +101,32 @@ TEST_F(WaterManualMachineTest, TheMagicHatAddsAtOnceAndTheStepEndsAtItsNextFrame
     EXPECT_EQ(Stock(), 2);
 }
 
-TEST_F(WaterManualMachineTest, TheMagicHatOnAFullMachineAddsNothing) {
-    Place(1);
-    machine_->CompleteWork();
-    machine_->CompleteWork();
-    EXPECT_EQ(Stock(), 1);
+struct HatCase {
+    const char* name;
+    bool oneItemAtATime;
+    int hats;   // CompleteWork calls on an idle machine of capacity 3
+    int stock;  // items on it afterwards
+};
+
+class WaterManualHatTest : public WaterManualMachineTest,
+                           public ::testing::WithParamInterface<HatCase> {};
+
+TEST_P(WaterManualHatTest, TheMagicHatOnAnIdleMachine) {
+    const HatCase& c = GetParam();
+    Place(3, c.oneItemAtATime);
+    for (int i = 0; i < c.hats; ++i) {
+        machine_->CompleteWork();
+    }
+    EXPECT_EQ(Stock(), c.stock);
+    EXPECT_EQ(machine_->currentSpawnPos()->GetComponentsInChildren<Food>().size(),
+              static_cast<std::size_t>(c.stock));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaterManualHatTest,
+                         ::testing::Values(HatCase{"AddsOne", true, 1, 1},
+                                           HatCase{"FillsUp", false, 1, 3},
+                                           HatCase{"NeverPastCapacity", true, 5, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaterManualMachineTest, TheLevelEndStopsAStepMidWay) {
     Place(2);
