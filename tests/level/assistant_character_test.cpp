@@ -160,9 +160,11 @@ TEST_F(ClerkTest, ItemsGoLeftHandFirstAndRemovingEmptiesOneHand) {
     Food& first = Spawn(kTowel);
     Food& second = Spawn(kTowel);
     first.transform().SetLocalPosition({30, 40, 5});
+    first.transform().SetLocalYaw(90);
     Clerk().TakeItem(first);
     EXPECT_EQ(first.gameObject().parent(), Clerk().hands[kLeft].get());
     EXPECT_EQ(first.transform().localPosition(), (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(first.transform().localYaw(), 0);
     EXPECT_TRUE(ClerkAnimator(Clerk()).GetBool("LeftHand"));
     EXPECT_FALSE(ClerkAnimator(Clerk()).GetBool("RightHand"));
     EXPECT_TRUE(Clerk().CanHoldItem());
@@ -170,6 +172,11 @@ TEST_F(ClerkTest, ItemsGoLeftHandFirstAndRemovingEmptiesOneHand) {
     EXPECT_EQ(second.gameObject().parent(), Clerk().hands[kRight].get());
     EXPECT_FALSE(Clerk().CanHoldItem());
     EXPECT_EQ(takes, 2);
+    Clerk().HideItems();  // while working at a machine: hidden, still held
+    EXPECT_FALSE(first.gameObject().activeSelf() || second.gameObject().activeSelf());
+    EXPECT_EQ(Clerk().ItemIn(kRight), kTowel);
+    Clerk().ShowItems();
+    EXPECT_TRUE(first.gameObject().activeSelf() && second.gameObject().activeSelf());
 
     Clerk().RemoveItem(kCoffee);  // held by neither hand
     EXPECT_EQ(removes, 0);
