@@ -164,6 +164,11 @@ TEST_P(CheckOutTest, APayingGuestLeavesThroughTheAfterCheckOutStationOnlyWhenItH
     StepUntil([&] { return GuestNo(1) && GuestNo(1)->IsWaiting; }, 60 * 10);
     CustomerController& guest = *GuestNo(1);
     ASSERT_EQ(lines().waitingOutCustomers(), std::vector<engine::ObjectId>{IdOf(guest)});
+    Frames(1);
+    // At the head of the check-out line the guest shows the bill over its front clock.
+    EXPECT_EQ(guest.clock(), guest.clockFront.get());
+    ASSERT_TRUE(guest.activeProp);
+    EXPECT_EQ(guest.activeProp->GetComponent<HotelProduct>()->FoodId(), CustomerFactory::kBillItem);
 
     factory.OnSelectCheckOutLine();
     factory.OnSelectCheckOutLine();  // a second tap finds nobody left to serve
