@@ -12,6 +12,9 @@ namespace velmora {
 
 namespace {
 
+// The unswept part of a world face shows faintly, so the clock reads as a whole dial.
+constexpr float kFaceBackAlpha = 0.3f;
+
 void PlayOn(engine::GameObject* face, const char* state) {
     if (face) {
         if (auto* animator = face->GetComponent<engine::Animator>()) {
@@ -60,6 +63,7 @@ void RoundClockController::SetFillAmount(float fill, int clockIndex) {
         }
         if (auto* picture = face->GetComponent<engine::SpriteRenderer>()) {
             picture->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+            picture->fillBackAlpha = kFaceBackAlpha;
         }
     }
 }

@@ -62,6 +62,7 @@ TEST_F(RoundClockControllerTest, AWorldFaceShowsItsFillThroughItsSprite) {
     }
     clock_->SetFillAmount(0.4f, 1);
     EXPECT_FLOAT_EQ(pictures[1]->fillAmount, 0.4f);
+    EXPECT_GT(pictures[1]->fillBackAlpha, 0);     // the rest of the dial shows faintly
     EXPECT_FLOAT_EQ(pictures[0]->fillAmount, 1);  // faces not shown keep theirs
     EXPECT_FLOAT_EQ(pictures[2]->fillAmount, 1);
     clock_->SetFillAmount(1.5f, 2);  // beyond the end: a whole face

@@ -79,6 +79,7 @@ std::uint64_t FrameSignature(Engine& engine) {
         d.Add(s->size.x);
         d.Add(s->size.y);
         d.Add(s->fillAmount);
+        d.Add(s->fillBackAlpha);
     }
     for (const WorldText* w : WorldTextDrawOrder(engine)) {
         const Transform& t = w->gameObject().transform();

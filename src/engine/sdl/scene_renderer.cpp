@@ -245,6 +245,11 @@ void SceneRenderer::DrawWorldSprite(const SpriteRenderer& sprite) {
     Shade shade = ShadeOf(sprite.color, sprite.material);
     Vec2 turnAbout{pivot.x * w, pivot.y * h};
     if (sprite.fillAmount < 1) {
+        if (sprite.fillBackAlpha > 0 && !sprite.sprite.empty()) {
+            painter_.SetAlpha(sprite.fillBackAlpha);
+            DrawSpriteId(sprite.sprite, rect, shade, t.yaw(), turnAbout, flipX, flipY);
+            painter_.SetAlpha(1);
+        }
         if (sprite.fillAmount > 0) {
             DrawRadialFill(
                 sprite.sprite, rect, shade, sprite.fillAmount,

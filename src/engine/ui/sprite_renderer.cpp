@@ -18,7 +18,8 @@ Vec2 SpriteRenderer::DrawSize() const {
 
 void SpriteRenderer::HashState(StateHasher& hasher) const {
     hasher.Text(sprite).Colour(color).Text(material.name).Colour(material.tint);
-    hasher.Bool(flipX).Bool(flipY).Int(sortingOrder).Vector(size).Real(fillAmount);
+    hasher.Bool(flipX).Bool(flipY).Int(sortingOrder).Vector(size);
+    hasher.Real(fillAmount).Real(fillBackAlpha);
 }
 
 }  // namespace engine

@@ -16,7 +16,8 @@ namespace engine {
 // WorldView, sized `size` world units (the sprite's native size when size is 0) × the object's
 // lossy scale, turned by its world yaw, mirrored by flipX/flipY, tinted color × material. A
 // fillAmount below 1 draws only that share of the picture, swept clockwise from 12 o'clock about
-// the picture's centre (round clocks); 0 draws nothing.
+// the picture's centre (round clocks); 0 draws nothing. The rest of the picture is drawn at
+// fillBackAlpha beneath it (0: not at all), so an emptying clock keeps its round shape.
 class SpriteRenderer : public Component {
 public:
     void HashState(StateHasher& hasher) const override;
@@ -27,7 +28,8 @@ public:
     bool flipY = false;
     int sortingOrder = 0;
     Vec2 size{0, 0};
-    float fillAmount = 1;  // 0..1 of the picture shown, radially from 12 o'clock, clockwise
+    float fillAmount = 1;     // 0..1 of the picture shown, radially from 12 o'clock, clockwise
+    float fillBackAlpha = 0;  // opacity of the picture's unfilled rest
 
     // `size`, or the sprite's native size when `size` is 0 (100x100 when it is not described).
     Vec2 DrawSize() const;

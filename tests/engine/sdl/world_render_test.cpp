@@ -58,6 +58,14 @@ TEST_F(WorldRenderTest, AFilledSpriteShowsOnlyTheShareSweptClockwiseFromTwelve) 
         EXPECT_EQ(drawn(upperLeft), c.upperLeft) << c.fill;
         EXPECT_TRUE(PixelIs(frame, 640, 150, Color::Black())) << c.fill;  // outside the picture
     }
+    // With a back, the unswept rest shows faintly.
+    face.fillAmount = 0.25f;
+    face.fillBackAlpha = 0.3f;
+    Frames(1);
+    const auto frame = Capture();
+    EXPECT_TRUE(PixelIs(frame, upperRight.x, upperRight.y, green, 0.08f));
+    const Color faint{green.r * 0.3f, green.g * 0.3f, green.b * 0.3f, 1};
+    EXPECT_TRUE(PixelIs(frame, upperLeft.x, upperLeft.y, faint, 0.05f));
 }
 
 TEST_F(WorldRenderTest, WorldTextDrawsCentredOnItsPointOverTheSpritesNearerThanIt) {
