@@ -30,8 +30,8 @@ constexpr double kClickEffectSeconds = 1;
 constexpr double kRestDelaySeconds = 0.1;  // real time before the rest or idle pose
 
 // The pictures of the effects, coin number and flying icons (sizes in design units).
-constexpr engine::Vec3 kEffectOffset{0, 1.25f, -0.2f};  // over the guest's body, y up
-constexpr float kEffectRise = 0.5f;                     // design units over the effect's life
+constexpr engine::Vec3 kEffectOffset{-0.45f, 1.9f, -0.2f};  // beside the head, y up
+constexpr float kEffectRise = 0.5f;                         // design units over the effect's life
 constexpr float kEffectSize = 0.9f;
 constexpr float kPropSize = 0.6f;
 constexpr float kClickSize = 0.9f;
