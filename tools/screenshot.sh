@@ -1,13 +1,47 @@
 #!/usr/bin/env bash
-# Regenerates the README's screenshot (docs/screenshot.png) with the headless renderer: a fresh
-# player in a throw-away data folder, the splash screen once it is ready. Builds as play.sh does.
+# Regenerates the screenshots of docs/ with the headless renderer, each from a fresh player in a
+# throw-away data folder: the README's splash screen (docs/screenshot.png), the first hotel's first
+# level as play starts (docs/level-hotel1-start.png) and the same level busy a little later, after
+# a few scripted taps: guests checked in, the clerk fetching coffee (docs/level-hotel1-busy.png).
+# Builds as play.sh does; VELMORA_BIN names another build's game instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/build-game.sh
-data="$(mktemp -d)"
-trap 'rm -rf "$data"' EXIT
-out="$PWD/docs/screenshot.png"
-printf 'wait 3\nscreenshot "%s"\nquit\n' "$out" |
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/velmora --headless --render --data-dir "$data" |
-    grep -q '"ok":true,"command":"screenshot"' || { echo "screenshot failed" >&2; exit 1; }
+bin="${VELMORA_BIN:-}"
+if [ -z "$bin" ]; then
+    tools/build-game.sh
+    bin=build/velmora
+fi
+
+# Runs the driver commands on standard input in a fresh game; fails unless every screenshot
+# command answered ok.
+shoot() {
+    local data wanted
+    data="$(mktemp -d)"
+    wanted="$1"
+    local answers
+    answers="$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --headless --render \
+        --data-dir "$data" 2>/dev/null || true)"
+    rm -rf "$data"
+    local got
+    got="$(grep -c '"ok":true,"command":"screenshot"' <<<"$answers" || true)"
+    if [ "$got" != "$wanted" ]; then
+        echo "screenshot failed:" >&2
+        grep -v '"ok":true' <<<"$answers" >&2 || true
+        exit 1
+    fi
+}
+
+docs="$PWD/docs"
+printf 'wait 3\nscreenshot "%s"\nquit\n' "$docs/screenshot.png" | shoot 1
 echo "wrote docs/screenshot.png"
+
+# The level: the target card's Play, then the first guests arrive; the player checks each in at
+# the desk and gives it a room, and sends the clerk for the first guest's coffee.
+{
+    printf 'wait 4\nload Hotel_1_1\nwait 4\ntap TargetPlayButton\nwait 1.5\n'
+    printf 'screenshot "%s"\n' "$docs/level-hotel1-start.png"
+    printf 'wait 5.5\ntap CheckInLine\nwait 0.5\ntap Room_1\nwait 11\n'
+    printf 'tap CheckInLine\nwait 0.5\ntap Room_2\ntap CoffeeMachine\nwait 0.6\n'
+    printf 'screenshot "%s"\nquit\n' "$docs/level-hotel1-busy.png"
+} | shoot 2
+echo "wrote docs/level-hotel1-start.png and docs/level-hotel1-busy.png"
