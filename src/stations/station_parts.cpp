@@ -28,9 +28,10 @@ constexpr const char* kTagSprite = "tag_badge";
 constexpr float kLockIconSize = 0.5f;
 constexpr float kClockSize = 0.55f;
 constexpr float kTagSize = 0.4f;
-constexpr float kTagHeight = 2.0f;  // above the station's feet
-constexpr float kPlaceSize = 0.4f;
-constexpr float kPlaceStep = 0.45f;   // from one place to the next
+constexpr float kTagHeight = 2.0f;   // above the station's feet
+constexpr float kPlaceWidth = 0.5f;  // the plate keeps its picture's 80 : 36 shape
+constexpr float kPlaceDepth = 0.225f;
+constexpr float kPlaceStep = 0.55f;   // from one place to the next
 constexpr float kPlaceHeight = 1.1f;  // above the station's feet
 
 // Depth steps towards the camera (lower z is nearer).
@@ -166,8 +167,8 @@ std::vector<engine::Ref<engine::GameObject>> BuildPlaceSets(engine::GameObject& 
             engine::GameObject& place = set.CreateChild("Place_" + std::to_string(k));
             const float offset = (static_cast<float>(k) - static_cast<float>(count - 1) / 2.0f);
             place.transform().SetLocalPosition({offset * kPlaceStep * designUnit, 0, 0});
-            AddPicture(place, kPlaceSprite).size = {kPlaceSize * designUnit,
-                                                    kPlaceSize * designUnit};
+            AddPicture(place, kPlaceSprite).size = {kPlaceWidth * designUnit,
+                                                    kPlaceDepth * designUnit};
         }
         sets.emplace_back(set);
     }

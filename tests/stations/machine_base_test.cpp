@@ -89,21 +89,23 @@ TEST_P(MachineUnlockTest, LooksTapsAndUpgradePopFollowTheUnlockLevel) {
     EXPECT_EQ(Tap(station), engine::TapOutcome::World);
     Frames(2 * kFps);
     EXPECT_EQ(station.upgradePopCount(), c.pops ? 1 : 0) << "one pop per level start";
-    const float walked = (ClerkPosition() - StationTest::kClerkHome).xy().x;
     if (c.unlocked) {
         EXPECT_EQ(station.steps, 0) << "the step takes 2 s after the walk";
         EXPECT_NE(ClerkPosition(), StationTest::kClerkHome) << "the clerk walks over";
     } else {
         EXPECT_EQ(ClerkPosition(), StationTest::kClerkHome) << "a locked station refuses taps";
         EXPECT_EQ(clerk_->activeCommand(), nullptr);
-        EXPECT_EQ(walked, 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MachineUnlockTest,
                          ::testing::Values(UnlockCase{1, 1, true, true},
                                            UnlockCase{1, 2, true, false},
-                                           UnlockCase{3, 2, false, false}));
+                                           UnlockCase{3, 2, false, false}),
+                         [](const auto& info) {
+                             return "Unlock" + std::to_string(info.param.unlock) + "AtLevel" +
+                                    std::to_string(info.param.level);
+                         });
 
 TEST_F(MachineBaseTest, UpgradePopPlaysInTheUnlockLevelAndNotInTheNext) {
     Machine(kId, 2, {2});
@@ -185,7 +187,11 @@ TEST_P(MachineDurationTest, StepLastsTheBoostedAndHelpedWorkTimeToTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Boosts, MachineDurationTest,
                          ::testing::Values(DurationCase{true, 20, 72, true},  // 3 x 0.5 x 0.8
                                            DurationCase{false, 0, 180, false},
-                                           DurationCase{false, 100, 1, false}));  // one frame
+                                           DurationCase{false, 100, 1, false}),  // one frame
+                         [](const auto& info) {
+                             return std::string(info.param.workSpeed ? "WorkSpeed" : "NoBoost") +
+                                    "Help" + std::to_string(info.param.workTimeMult);
+                         });
 
 TEST_F(MachineBaseTest, BoostsAreReadLiveAtEachUse) {
     Machine(kId, 1, {2});
