@@ -9,6 +9,7 @@
 #include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/time/time.hpp"
+#include "level/body_facing.hpp"
 
 namespace velmora {
 
@@ -125,7 +126,7 @@ void CustomerController::FaceTarget() {
         return;
     }
     const bool leftOfTarget = gameObject().transform().position().x < at->transform().position().x;
-    turned->transform().SetLocalYaw(leftOfTarget ? 180.0f : 0.0f);
+    SetTurned(*turned, leftOfTarget);
 }
 
 void CustomerController::DoWait(const WaitTimes& times) {

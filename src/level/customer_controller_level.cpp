@@ -8,6 +8,7 @@
 #include "engine/nav/trigger_body.hpp"
 #include "engine/nav/trigger_zone.hpp"
 #include "engine/scene/game_object.hpp"
+#include "level/body_facing.hpp"
 #include "level/customer_controller.hpp"
 #include "level/dispose_command.hpp"
 
@@ -77,7 +78,7 @@ void CustomerController::Update() {
         return;
     }
     engine::GameObject* turned = body ? body.get() : &gameObject();
-    turned->transform().SetLocalYaw(d.x > 0 ? 180.0f : 0.0f);
+    SetTurned(*turned, d.x > 0);
 }
 
 void CustomerController::SetCustomerActive(bool active) {

@@ -14,6 +14,7 @@
 #include "engine/ui/sprite_catalog.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "level/assistant_character.hpp"
+#include "level/body_facing.hpp"
 #include "level/customer_controller.hpp"
 #include "level/customer_factory.hpp"
 #include "level/food_factory.hpp"
@@ -65,7 +66,7 @@ engine::Routine RestRoom::IterateOrders() {
         // Rooms left of the middle face the other way, unless the guest is seen resting inside.
         const bool turned = gameObject().transform().position().x < centerX && !hasRestAnim;
         engine::GameObject* art = guest.body ? guest.body.get() : &guest.gameObject();
-        art->transform().SetLocalYaw(turned ? 180.0f : 0.0f);
+        SetTurned(*art, turned);
         ordersRecord.assign(static_cast<std::size_t>(std::max(0, guest.customerData.totalOrder)),
                             false);
     }

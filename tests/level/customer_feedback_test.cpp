@@ -5,6 +5,7 @@
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/world_text.hpp"
+#include "level/body_facing.hpp"
 #include "level/customer_controller.hpp"
 #include "level/customer_test.hpp"
 
@@ -194,23 +195,23 @@ TEST_F(CustomerFeedbackTest, WaitingGuestFacesWhatItWaitsAt) {
     desk.transform().SetPosition({100, 50, 0});
     guest.SetWaitTarget(engine::Ref<engine::GameObject>(desk));
     guest.DoWait(kTimes);
-    EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 180);
+    EXPECT_TRUE(IsTurned(guest.gameObject()));
     desk.transform().SetPosition({5, 50, 0});
     guest.DoWait(kTimes);
-    EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 0);
+    EXPECT_FALSE(IsTurned(guest.gameObject()));
 }
 
 TEST_F(CustomerFeedbackTest, WalkingGuestFacesTheWayItGoes) {
     CustomerController& guest = Playing(Objective::Coin);
     guest.AddCommand(std::make_unique<MoveCommand>(engine::Vec3{120, 50, 0}));
     Frames(10);
-    EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 180);
+    EXPECT_TRUE(IsTurned(guest.gameObject()));
     guest.AddCommand(std::make_unique<MoveCommand>(engine::Vec3{10, 50, 0}));
     auto x = [&] { return guest.gameObject().transform().position().x; };
     StepUntil([&] { return x() > 119; });
-    EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 180);
+    EXPECT_TRUE(IsTurned(guest.gameObject()));
     StepUntil([&] { return x() < 100; });
-    EXPECT_FLOAT_EQ(guest.gameObject().transform().localYaw(), 0);
+    EXPECT_FALSE(IsTurned(guest.gameObject()));
 }
 
 TEST_F(CustomerFeedbackTest, TheWantedItemsIconIsMadeOnceOverTheClockAndGoesWhenServed) {

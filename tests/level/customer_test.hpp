@@ -7,6 +7,7 @@
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 #include "level/customer_controller.hpp"
 #include "level/level_command_test.hpp"
 #include "level/move_command.hpp"
@@ -72,6 +73,7 @@ protected:
         engine::GameObject& object = scene().CreateRoot("Customer", false);
         object.transform().SetPosition({at.x, at.y, 0});
         object.AddComponent<engine::NavAgent>().speed = kSpeed;
+        object.AddComponent<engine::SpriteRenderer>().sprite = "guest_business";
         auto& guest = object.AddComponent<CustomerController>();
         guest.clockFront = engine::Ref<RoundClockController>(MakeClock(object, "ClockFront"));
         guest.clockBack = engine::Ref<RoundClockController>(MakeClock(object, "ClockBack"));
