@@ -7,6 +7,7 @@
 
 #include "data/boost_type.hpp"
 #include "level/assistant_character.hpp"
+#include "level/body_facing.hpp"
 #include "level/customer_factory.hpp"
 #include "level/game_controller.hpp"
 #include "level/level_scene_test.hpp"
@@ -149,6 +150,18 @@ TEST_F(RestRoomStayTest, AGuestWithoutOrdersSleepsThreeSecondsAndLeavesTheRoomDi
     EXPECT_EQ(game_->coinGain, 15);
     // A dirty room takes no guest.
     EXPECT_FALSE(room.TakeGuest(Guest(0)));
+}
+
+TEST_F(RestRoomStayTest, InsideARoomLeftOfTheMiddleTheGuestFacesTheOtherWay) {
+    RestRoom& left = AddRoom();
+    RestRoom& right = AddRoom("Room_2", {980, 200}, {980, 320});
+    PlayLevel();
+    CustomerController& leftGuest = Guest(1);
+    CustomerController& rightGuest = Guest(1);
+    ASSERT_GT(CheckIn(left, leftGuest), 0);
+    ASSERT_GT(CheckIn(right, rightGuest), 0);
+    EXPECT_TRUE(IsTurned(*leftGuest.body));
+    EXPECT_FALSE(IsTurned(*rightGuest.body));
 }
 
 TEST_F(RestRoomStayTest, AtTheLevelEndAGuestInsideIsShownAgainAndTheStayStops) {

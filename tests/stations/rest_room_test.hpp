@@ -85,7 +85,7 @@ protected:
         engine::GameObject& object = scene().CreateRoot("Guest", false);
         object.transform().SetPosition(kDesk);
         object.AddComponent<engine::NavAgent>().speed = kGuestSpeed;
-        object.CreateChild("Body");
+        object.CreateChild("Body").AddComponent<engine::SpriteRenderer>().sprite = "guest_1";
         auto& guest = object.AddComponent<CustomerController>();
         guest.body = engine::Ref<engine::GameObject>(object.child(0));
         guest.clockFront =
