@@ -7,6 +7,7 @@
 
 #include "data/pass_helper_controller.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/log/log.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "level/clerk_test.hpp"
 #include "level/game_controller.hpp"
@@ -114,8 +115,14 @@ TEST_F(ClerkTest, TheTaskLoopRunsOnlyFromTheLevelStartToItsEnd) {
     Clerk();
     Clerk().gameObject().SetActive(false);
     Clerk().gameObject().SetActive(true);
-    for (int i = 0; i < 3; ++i) {
-        Clerk().AddCommand(std::make_unique<NullCommand>());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Clerk().AddCommand(std::make_unique<NullCommand>()));
+    }
+    {
+        // A job that finds its slot taken is dropped quietly (the refill point does not ask).
+        engine::ScopedLogCapture log(engine::LogLevel::Warning);
+        EXPECT_FALSE(Clerk().AddCommand(std::make_unique<NullCommand>()));
+        EXPECT_TRUE(log.lines().empty());
     }
     Frames(5);
     EXPECT_FALSE(Clerk().taskLoopRunning());
