@@ -80,14 +80,17 @@ void CustomerFactory::OnEnable() {
 
 void CustomerFactory::OnDisable() {
     subscriptions_.clear();
+    // The routines stop with the object; a later start begins the line updater afresh.
+    passes_.clear();
+    lineUpdater_ = 0;
 }
 
 void CustomerFactory::FindStations() {
     // Each station takes the first role it plays; a later station of a kind replaces an earlier.
     for (MachineBase* station : AllInScene<MachineBase>(gameObject().scene())) {
-        if (Assign(PreCheckInMachine, *station) || Assign(PreOrderMachine, *station) ||
-            Assign(AfterOrderMachine, *station) || Assign(AfterCheckOutMachine, *station)) {
-            continue;
+        if (!Assign(PreCheckInMachine, *station) && !Assign(PreOrderMachine, *station) &&
+            !Assign(AfterOrderMachine, *station)) {
+            Assign(AfterCheckOutMachine, *station);
         }
     }
 }
