@@ -214,7 +214,8 @@ Json Station(engine::Engine& engine, const MachineBase& station) {
     s["name"] = station.gameObject().name();
     s["id"] = station.id;
     s["kind"] = report.kind.empty() ? station.KindName() : report.kind;
-    s["unlocked"] = station.isMachineUnlocked;
+    // A room has no unlock of its own: a room that takes part in the level is open.
+    s["unlocked"] = station.isMachineUnlocked || s["kind"] == "RestRoom";
     s["state"] = report.state;
     s["stock"] = report.stock;
     s["capacity"] = report.capacity;
