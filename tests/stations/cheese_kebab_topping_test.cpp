@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -76,24 +77,31 @@ TEST_F(HandMachineTest, CheeseMachineUsesTheRightHandsInputAndHandsOutItsProduct
 }
 
 TEST_F(HandMachineTest, PrecheckFailingAtItsTurnCostsNoWalkShowsFullHandsForASecond) {
+    ToppingMachine& topping = Topping();
     CheeseMachine& cheese = Cheese();
     KebabMachine& kebab = Kebab();
     Start();
-    Tap(cheese);  // the clerk holds none of its inputs
-    Tap(kebab);
-    ASSERT_GT(FramesUntil([&] { return !cheese.isWorkDone(); }), 0);
+    GiveClerk(100);
+    Tap(topping);  // turns the 100 into a 300
+    Tap(cheese);   // taken while the clerk still holds the 100; its turn finds none
+    ASSERT_GT(FramesUntil([&] { return !cheese.isWorkDone(); }, 10 * kFps), 0);
+    EXPECT_EQ(HandItem(kLeft), 300);
+    const engine::Vec3 standing = ClerkPosition();
+    EXPECT_LT(std::abs(standing.x - 600), 1.0f) << "still at the topping machine";
     ASSERT_FALSE(clerk_->shownBubbles().empty());
     EXPECT_EQ(clerk_->shownBubbles().back().type, BubbleType::FULLHAND);
     EXPECT_EQ(clerk_->lastAnimation(), AssistantCharacter::FAIL);
+    EXPECT_EQ(cheese.state, MachineStates::Standby);
+    Tap(kebab);
     Frames(FramesIn(1.0) - 1);
     EXPECT_FALSE(cheese.isWorkDone()) << "the fail holds the clerk for 1 s";
-    EXPECT_EQ(ClerkPosition(), StationTest::kClerkHome) << "no walk to the cheese machine";
+    EXPECT_EQ(ClerkPosition(), standing) << "no walk to the cheese machine";
     Frames(1);
     EXPECT_TRUE(cheese.isWorkDone());
-    EXPECT_GT(FramesUntil([&] { return ClerkPosition() != StationTest::kClerkHome; }, 3), 0)
+    EXPECT_GT(FramesUntil([&] { return ClerkPosition() != standing; }, 3), 0)
         << "then it goes on with the next task";
     ASSERT_GT(FramesUntil([&] { return kebab.state == MachineStates::Completed; }, 10 * kFps), 0);
-    EXPECT_EQ(HandItem(kLeft), 400);
+    EXPECT_EQ(HandItem(kRight), 400);
 }
 
 // Each hand machine, cut short mid-step, ends at its next frame with exactly one product.
