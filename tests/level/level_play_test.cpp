@@ -12,6 +12,8 @@
 
 #include "data/data_controller.hpp"
 #include "data/game_data.hpp"
+#include "data/hotel_data_controller.hpp"
+#include "data/machine_data.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/screens/screen_machine.hpp"
@@ -249,6 +251,71 @@ TEST_F(LevelPlayTest, GuestsAllLeaveAtLevelEndAndTheCountersStayPut) {
     EXPECT_EQ(game().guestOut, out);
     EXPECT_EQ(game().noServeCount, unserved);
     EXPECT_EQ(game().servedGain, 1);
+}
+
+// The first two levels teach the game: a guest left standing in the check-in line never gives
+// up. From the third on, the line's patience runs out after its three phases.
+class LinePatienceTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LinePatienceTest, GuestLeftInTheLineGivesUpOnlyAfterTheTeachingLevels) {
+    const int level = GetParam();
+    LoadLevel(level);
+    StartPlay();
+    StepUntil([&] { return guest(1) && guest(1)->IsWaiting; }, 30 * 60);
+    // The line's three phases: the desk's work time at its level (a new save's first), then
+    // 10 s and 8 s.
+    const MachineData* desk =
+        HotelDataController::Instance(eng())->GetMachineDataById(layout_.receiptTableId);
+    ASSERT_NE(desk, nullptr);
+    const double patience = desk->workTimes.at(0) + 10 + 8;
+    Seconds(patience - 1.0 / 60);
+    ASSERT_NE(guest(1), nullptr);
+    EXPECT_FALSE(guest(1)->isTimedOut());
+    EXPECT_EQ(game().guestOut, 0);
+    Frames(2);
+    if (level <= 2) {
+        Seconds(60);
+        ASSERT_NE(guest(1), nullptr);
+        EXPECT_EQ(guest(1)->state, CustomerState::PreCheckIn);
+        EXPECT_FALSE(guest(1)->isTimedOut());
+        EXPECT_EQ(game().guestOut, 0);
+    } else {
+        EXPECT_TRUE(guest(1)->isTimedOut());
+        EXPECT_EQ(game().guestOut, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstHotel, LinePatienceTest, ::testing::Values(1, 2, 3));
+
+TEST_F(LevelPlayTest, LossesCountUpAcrossLevelsAndAWinClearsThem) {
+    const auto lose = [&] {
+        StartPlay();
+        Seconds(game().TotalTime() + 0.5);
+        StepUntil([&] { return game().phase() == GameController::Phase::AwaitingSecondChance; },
+                  5 * 60);
+        Decline();
+        StepUntil([&] { return MainState() == "LoseState"; }, 5 * 60);
+    };
+    LoadLevel(1);
+    lose();
+    EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 1);
+    // Retry goes back through the menu to the same level.
+    ASSERT_EQ(TapName("LoseRetryButton"), engine::TapOutcome::Ui);
+    StepUntil([&] { return SceneSettled("Menu"); }, 10 * 60);
+    ASSERT_EQ(TapName("PlayButton"), engine::TapOutcome::Ui);
+    StepUntil([&] { return SceneSettled("Hotel_1_1"); }, 10 * 60);
+    lose();
+    EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 2);
+    ASSERT_EQ(TapName("LoseRetryButton"), engine::TapOutcome::Ui);
+    StepUntil([&] { return SceneSettled("Menu"); }, 10 * 60);
+    ASSERT_EQ(TapName("PlayButton"), engine::TapOutcome::Ui);
+    StepUntil([&] { return SceneSettled("Hotel_1_1"); }, 10 * 60);
+    StartPlay();
+    PlayUntilOver(120 * 60);
+    ASSERT_TRUE(game().won().has_value());
+    EXPECT_TRUE(*game().won());
+    StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
+    EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 0);
 }
 
 }  // namespace

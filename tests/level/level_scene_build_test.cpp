@@ -13,6 +13,7 @@
 #include "engine/engine.hpp"
 #include "engine/nav/nav_system.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/screens/screen_machine.hpp"
 #include "engine/ui/tap_target.hpp"
 #include "engine/ui/world_view.hpp"
 #include "level/assistant_character.hpp"
@@ -147,6 +148,25 @@ TEST_F(LevelSceneBuildTest, TargetCardCoversTheWorldUntilPlayStarts) {
     EXPECT_EQ(clerk().activeCommand(), nullptr);
     StartPlay();
     EXPECT_EQ(TapObject("CoffeeMachine"), engine::TapOutcome::World);
+    StepUntil([&] { return clerk().gameObject().transform().position() != clerkAt; }, 30);
+}
+
+TEST_F(LevelSceneBuildTest, PauseScreenStopsWorldTapsUntilPlayResumes) {
+    LoadLevel(1);
+    StartPlay();
+    const engine::Vec3 clerkAt = clerk().gameObject().transform().position();
+    ASSERT_EQ(TapName("PauseButton"), engine::TapOutcome::Ui);
+    // Points of the world under the screen's dim and its window, clear of its buttons.
+    // The cart takes taps during a pause when one reaches it, so it shows the cover works.
+    EXPECT_EQ(TapWorld(TapPoint("HousekeepingCart")), engine::TapOutcome::Ui);
+    EXPECT_EQ(TapWorld(TapPoint("CheckOutLine")), engine::TapOutcome::Ui);
+    EXPECT_EQ(game().mainStateMachine->currentStateName(), "PauseState");
+    Frames(60);
+    EXPECT_EQ(clerk().gameObject().transform().position(), clerkAt);
+    EXPECT_EQ(clerk().activeCommand(), nullptr);
+    EXPECT_EQ(clerk().commandAt(clerk().firstIndex()), nullptr);
+    ASSERT_EQ(TapName("PauseContinueButton"), engine::TapOutcome::Ui);
+    EXPECT_EQ(TapWorld(TapPoint("CoffeeMachine")), engine::TapOutcome::World);
     StepUntil([&] { return clerk().gameObject().transform().position() != clerkAt; }, 30);
 }
 
