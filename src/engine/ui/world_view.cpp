@@ -1,16 +1,23 @@
 #include "engine/ui/world_view.hpp"
 
+#include <algorithm>
+
 #include "engine/engine.hpp"
 #include "engine/ui/screen.hpp"
 
 namespace engine {
 
 namespace {
+constexpr float kViewWidth = 1280;
 constexpr float kViewHeight = 720;
-}
+}  // namespace
 
 float WorldView::pixelsPerUnit() const {
-    return static_cast<float>(engine_.system<Screen>().height()) / kViewHeight;
+    const Screen& screen = engine_.system<Screen>();
+    // The whole reference view stays on screen: its height on wide screens, its width on narrow
+    // (portrait) ones.
+    return std::min(static_cast<float>(screen.height()) / kViewHeight,
+                    static_cast<float>(screen.width()) / kViewWidth);
 }
 
 Vec2 WorldView::WorldToScreen(Vec2 world) const {

@@ -7,7 +7,9 @@ namespace engine {
 
 // The camera over the world. World x and y are pixels of the reference 1280x720 view, y downwards
 // (as on screen); `center` is the world point shown at the middle of the screen, and the view
-// always shows 720 world units of height (wider screens show more of the world to the sides).
+// always shows the whole 1280x720 reference view: 720 world units of height on screens of 16:9
+// or wider (which show more of the world to the sides), 1280 of width on narrower ones (which
+// show more above and below).
 // Reached as engine.system<WorldView>().
 class WorldView : public EngineSystem {
 public:

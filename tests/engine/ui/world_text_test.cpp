@@ -38,11 +38,11 @@ TEST_F(WorldTextTest, ALabelIsCentredOnItsWorldPointAndScalesWithTheWindowAndIts
         Vec2 center;
         float pixels;
     };
-    // The view shows 720 world units of height around (640, 360).
+    // The view shows the whole 1280x720 reference view around (640, 360).
     const Case cases[] = {
         {1280, 720, 1, {740, 310}, 40},
         {2560, 1440, 1, {1480, 620}, 80},
-        {720, 1280, 1, {360 + 100 * 1280.0f / 720, 640 - 50 * 1280.0f / 720}, 40 * 1280.0f / 720},
+        {720, 1280, 1, {360 + 100 * 0.5625f, 640 - 50 * 0.5625f}, 40 * 0.5625f},  // fits width
         {1280, 720, 0.5f, {740, 310}, 20},
     };
     engine::WorldText& label = Label("Coin", {740, 310, 0}, "+30");
