@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/scene/scene_build_context.hpp"
+#include "engine/screens/screen_machine.hpp"
 #include "engine/ui/tap_target.hpp"
 #include "level/assistant_character.hpp"
 #include "level/clerk_object.hpp"
@@ -13,6 +14,7 @@
 #include "level/guest_object.hpp"
 #include "level/level_layout.hpp"
 #include "level/level_scene_parts.hpp"
+#include "screens/level/level_hud.hpp"
 #include "screens/level/level_screens.hpp"
 
 namespace velmora {
@@ -29,6 +31,8 @@ float GuestDepth(const LevelLayout& layout) {
 float ClerkDepth(const LevelLayout& layout) {
     return FeetDepth(layout.clerkPos.y);
 }
+
+constexpr const char* kPlayState = "PlayState";  // the main screen machine's play screen
 
 engine::Vec3 At(engine::Vec2 point, float z) {
     return {point.x, point.y, z};
@@ -47,6 +51,17 @@ engine::Ref<AssistantCharacter> BuildLevelClerk(const LevelLayout& layout,
 
 void BuildLevelFlow(engine::SceneBuildContext& context, const LevelLayout& layout,
                     const LevelWorld& world, engine::Ref<AssistantCharacter> clerk) {
+    auto& loop = context.CreateRoot("GameController").AddComponent<GameController>();
+    const LevelScreens screens = BuildLevelScreens(context, &loop);
+    loop.mainStateMachine = screens.mainStateMachine;
+    loop.subStateMachine = screens.subStateMachine;
+    engine::Ref<LevelHud> hud;
+    if (engine::GameObject* play =
+            screens.mainStateMachine ? screens.mainStateMachine->gameObject().FindChild(kPlayState)
+                                     : nullptr) {
+        hud = engine::Ref<LevelHud>(BuildLevelHud(*play, clerk.get()));
+    }
+
     const float guestZ = GuestDepth(layout);
     auto& spawner = context.CreateRoot("CustomerFactory").AddComponent<CustomerFactory>();
     spawner.receiptTableId = layout.receiptTableId;
@@ -63,8 +78,13 @@ void BuildLevelFlow(engine::SceneBuildContext& context, const LevelLayout& layou
     spawner.clerkCharacter = clerk;
     engine::Scene* scene = &context.scene();
     const float designUnit = layout.designUnit;
-    spawner.makeGuest = [scene, designUnit](const GuestTemplate& look, engine::Vec3 position) {
-        return BuildGuest(look, *scene, position, designUnit);
+    // Each guest flies its objective icons to the HUD's counter.
+    spawner.makeGuest = [scene, designUnit, hud](const GuestTemplate& look, engine::Vec3 position) {
+        CustomerController* guest = BuildGuest(look, *scene, position, designUnit);
+        if (LevelHud* shown = hud.get(); shown && guest) {
+            shown->WireGuest(*guest);
+        }
+        return guest;
     };
 
     engine::Ref<CustomerFactory> lines(spawner);
@@ -81,11 +101,6 @@ void BuildLevelFlow(engine::SceneBuildContext& context, const LevelLayout& layou
     };
     wireLine(world.checkInLine, true);
     wireLine(world.checkOutLine, false);
-
-    auto& loop = context.CreateRoot("GameController").AddComponent<GameController>();
-    const LevelScreens screens = BuildLevelScreens(context, &loop);
-    loop.mainStateMachine = screens.mainStateMachine;
-    loop.subStateMachine = screens.subStateMachine;
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "data/data_controller.hpp"
 #include "data/game_data.hpp"
@@ -25,6 +26,7 @@
 #include "level/game_controller.hpp"
 #include "level/level_layout.hpp"
 #include "level/level_scene_test.hpp"
+#include "level/level_state.hpp"
 #include "level/shipped_layout.hpp"
 #include "stations/rest_room.hpp"
 
@@ -155,6 +157,20 @@ protected:
         }
         FAIL() << "no second-chance offer on screen";
     }
+    // What the driver's `state` reports of the counters is what the level loop holds.
+    void ExpectStateReportsTheCounters() {
+        const auto state = nlohmann::json::parse(LevelStateJson(eng()));
+        const auto& c = state.at("counters");
+        EXPECT_EQ(c.at("coinGain"), game().coinGain);
+        EXPECT_EQ(c.at("servedGain"), game().servedGain);
+        EXPECT_EQ(c.at("likeGain"), game().likeGain);
+        EXPECT_EQ(c.at("happyGain"), game().happyGain);
+        EXPECT_EQ(c.at("guestOut"), game().guestOut);
+        EXPECT_EQ(c.at("throwCount"), game().throwCount);
+        EXPECT_EQ(c.at("noServeCount"), game().noServeCount);
+        EXPECT_EQ(c.at("totalCompletedCustomer"), spawner().totalCompletedCustomer);
+        EXPECT_EQ(c.at("totalCustomers"), game().TotalCustomers());
+    }
     std::string MainState() { return game().mainStateMachine->currentStateName(); }
 
     LevelLayout layout_;
@@ -183,6 +199,7 @@ TEST_F(LevelPlayTest, ScriptedPlayerWinsTheFirstLevel) {
     EXPECT_EQ(spawner().totalCompletedCustomer, game().TotalCustomers());
     EXPECT_NE(std::find(taps_.begin(), taps_.end(), "HousekeepingCart"), taps_.end());
     EXPECT_NE(std::find(taps_.begin(), taps_.end(), "CoffeeMachine"), taps_.end());
+    ExpectStateReportsTheCounters();
     StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
     EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 0);
 }
@@ -219,6 +236,7 @@ TEST_F(LevelPlayTest, PlayerWhoDoesNothingLosesWhenTheTimeRunsOut) {
     EXPECT_FALSE(*game().won());
     EXPECT_EQ(game().servedGain, 0);
     EXPECT_EQ(game().coinGain, 0);
+    ExpectStateReportsTheCounters();
     EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 1);
 }
 
