@@ -199,9 +199,11 @@ const MachineData* MachineBase::Initialise() {
         const LevelDataController* levels = LevelDataController::Instance(engine());
         const int levelId = levels && levels->currentLevel ? levels->currentLevel->id : 0;
         isMachineUnlocked = levelId >= data->unlock;
-        if (levelId == data->unlock) {
-            // The level that first shows the station greets it with the upgrade pop.
+        if (levelId == data->unlock && !unlockMarked_) {
+            // The level that first shows the station greets it with the upgrade pop (once: an
+            // activation after the pop must not ask for another).
             engine().settings().SetInt(std::to_string(id), 1);
+            unlockMarked_ = true;
         }
     }
     engine::GameObject& object = gameObject();

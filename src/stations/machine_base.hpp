@@ -180,6 +180,7 @@ private:
     bool playRequested_ = false;
     bool gameStarted_ = false;
     bool gameEnded_ = false;
+    bool unlockMarked_ = false;          // the unlock level's pop was asked for
     mutable unsigned loggedErrors_ = 0;  // bit per kind of content error already logged
 };
 

@@ -120,6 +120,9 @@ TEST_F(MachineBaseTest, UpgradePopPlaysInTheUnlockLevelAndNotInTheNext) {
     Frames(FramesIn(1.0));
     EXPECT_FLOAT_EQ(first.transform().localScale().x, 1.0f) << "and settles back";
     EXPECT_EQ(scene().Find("UpgradeEffect"), nullptr) << "the effect is gone after 1 s";
+    first.gameObject().SetActive(false);
+    first.gameObject().SetActive(true);
+    EXPECT_EQ(Setting(), 0) << "waking again in the same level asks for no second pop";
 
     // The next level's scene: a fresh station of the same id.
     eng().Destroy(&first.gameObject());
