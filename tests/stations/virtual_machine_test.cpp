@@ -1,4 +1,8 @@
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "engine/settings/settings.hpp"
 
 #include "stations/station_test.hpp"
 #include "stations/virtual_machine.hpp"
@@ -63,6 +67,18 @@ TEST_F(VirtualMachineTest, TapsCountOnlyBetweenLevelStartAndEnd) {
     Publish(VekMessageType::OnGameEnd);
     Tap(station);
     EXPECT_EQ(calls_, 1);
+}
+
+TEST_F(VirtualMachineTest, PopsAtTheLevelStartWhenItsSettingAsks) {
+    eng().settings().SetInt(std::to_string(kId), 1);
+    VirtualMachine& station = Place({kClerkHome.x, kClerkHome.y});
+    Publish(VekMessageType::OnGameStart);
+    Frames(FramesIn(MachineBase::kUpgradePopDelay) - 1);
+    EXPECT_FALSE(station.upgradePopPlayed());
+    EXPECT_EQ(eng().settings().GetInt(std::to_string(kId)), 1) << "reset only as the pop starts";
+    Frames(2);
+    EXPECT_EQ(station.upgradePopCount(), 1);
+    EXPECT_EQ(eng().settings().GetInt(std::to_string(kId)), 0);
 }
 
 }  // namespace
