@@ -42,7 +42,7 @@ constexpr engine::Vec2 kTimeSize{210, kPanelHeight};
 constexpr engine::Vec2 kObjectiveSize{380, kPanelHeight};
 constexpr engine::Vec2 kGuestsSize{150, kPanelHeight};
 constexpr float kPauseButtonRoom = 80 + kMargin + kGap;  // the play screen's pause button
-constexpr float kConditionSide = 48;
+constexpr float kConditionSide = 42;
 
 engine::GameObject& Element(engine::GameObject& parent, const std::string& name,
                             engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 at) {
@@ -349,6 +349,9 @@ LevelHud& BuildLevelHud(engine::GameObject& playState, AssistantCharacter* clerk
         back.raycastTarget = false;
         Picture(badge, "Icon", LevelHud::kConditionSprites[static_cast<std::size_t>(id)],
                 {0.5f, 0.5f}, {kConditionSide - 10, kConditionSide - 10}, {0, 0});
+        // Struck through: each is something the level forbids.
+        Picture(badge, "Forbidden", "icon_forbidden", {0.5f, 0.5f},
+                {kConditionSide - 4, kConditionSide - 4}, {0, 0});
         badge.SetActive(false);
         hud.conditionIcons[static_cast<std::size_t>(id)] = engine::Ref<engine::GameObject>(badge);
     }
