@@ -28,6 +28,7 @@
 #include "level/level_scene_test.hpp"
 #include "level/level_state.hpp"
 #include "level/shipped_layout.hpp"
+#include "stations/machine_states.hpp"
 #include "stations/rest_room.hpp"
 
 namespace velmora::testing {
@@ -334,6 +335,52 @@ TEST_F(LevelPlayTest, LossesCountUpAcrossLevelsAndAWinClearsThem) {
     EXPECT_TRUE(*game().won());
     StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
     EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 0);
+}
+
+TEST_F(LevelPlayTest, CheckInWithEveryRoomTakenShowsTheNoRoomBubble) {
+    LoadLevel(1);
+    StartPlay();
+    // An empty check-out line's tap does nothing.
+    EXPECT_EQ(TapObject("CheckOutLine"), engine::TapOutcome::World);
+    EXPECT_TRUE(clerk().shownBubbles().empty());
+    EXPECT_EQ(clerk().activeCommand(), nullptr);
+    // The first two guests take the level's two rooms; the third finds none.
+    for (const char* roomName : {"Room_1", "Room_2"}) {
+        StepUntil(
+            [&] { return Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn); },
+            30 * 60);
+        Tap("CheckInLine");
+        Tap(roomName);
+        EXPECT_EQ(room(roomName).state, RoomState::Occupied);
+    }
+    StepUntil([&] { return Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn); },
+              30 * 60);
+    for (RestRoom* r : OpenRooms()) {
+        ASSERT_NE(r->state, RoomState::Idle) << r->gameObject().name();
+    }
+    EXPECT_TRUE(clerk().shownBubbles().empty());
+    Tap("CheckInLine");
+    ASSERT_FALSE(clerk().shownBubbles().empty());
+    EXPECT_EQ(clerk().shownBubbles().back().type, BubbleType::NOROOM);
+    for (RestRoom* r : OpenRooms()) {
+        EXPECT_TRUE(r->focusShown()) << r->gameObject().name();
+    }
+}
+
+TEST_F(LevelPlayTest, ThrowingAnItemAwayOnALevelThatForbidsItStopsPlay) {
+    LoadLevel(6);  // condition: nothing thrown away
+    ASSERT_EQ(game().currentLevel->conditions, std::vector<std::int32_t>{1});
+    StartPlay();
+    StepUntil([&] { return station("CoffeeMachine").Report().stock > 0; }, 30 * 60);
+    Tap("CoffeeMachine");
+    StepUntil([&] { return clerk().HaveItem(1100); }, 10 * 60);
+    EXPECT_EQ(game().throwCount, 0);
+    EXPECT_EQ(TapObject("HandSlot_0"), engine::TapOutcome::World);
+    EXPECT_EQ(game().throwCount, 1);
+    EXPECT_FALSE(clerk().HaveItem(1100));
+    StepUntil([&] { return game().phase() == GameController::Phase::ViolationShown; }, 10);
+    EXPECT_EQ(game().violatedId, 1);
+    EXPECT_EQ(game().subStateMachine->currentStateName(), "ViolateState");
 }
 
 }  // namespace
