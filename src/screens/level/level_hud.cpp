@@ -38,7 +38,7 @@ constexpr engine::Color kClockSweep{0.941f, 0.541f, 0.173f, 0.85f};
 constexpr float kMargin = 24;
 constexpr float kGap = 12;
 constexpr float kPanelHeight = 84;
-constexpr engine::Vec2 kTimeSize{210, kPanelHeight};
+constexpr engine::Vec2 kTimeSize{196, kPanelHeight};
 constexpr engine::Vec2 kObjectiveSize{380, kPanelHeight};
 constexpr engine::Vec2 kGuestsSize{150, kPanelHeight};
 constexpr float kPauseButtonRoom = 80 + kMargin + kGap;  // the play screen's pause button
@@ -296,7 +296,7 @@ LevelHud& BuildLevelHud(engine::GameObject& playState, AssistantCharacter* clerk
     sweep.fillOrigin = 2;  // from 12 o'clock
     sweep.color = kClockSweep;
     sweep.SetFillAmount(0);
-    engine::Text& clockText = Label(time, "TimeText", {1, 0.5f}, {124, 64}, {-10, 0}, 44);
+    engine::Text& clockText = Label(time, "TimeText", {1, 0.5f}, {114, 64}, {-8, 0}, 44);
 
     // The objective: icon, "gain / target" and its bar.
     engine::GameObject& objective =
