@@ -15,6 +15,7 @@
 #include "data/game_data.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/machine_data.hpp"
+#include "engine/automation/state_hash.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/screens/screen_machine.hpp"
@@ -335,6 +336,48 @@ TEST_F(LevelPlayTest, LossesCountUpAcrossLevelsAndAWinClearsThem) {
     EXPECT_TRUE(*game().won());
     StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
     EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 0);
+}
+
+// The same seed and the same taps give the same level, tick for tick: what the scripted player
+// sees and does, and the whole state behind it.
+TEST_F(LevelPlayTest, SameTapsReplayTheSameLevel) {
+    const auto play = [&] {
+        LoadLevel(3);
+        StartPlay();
+        std::vector<engine::StateHash> hashes;
+        int next = 0;
+        PlayUntilOver(40 * 60, [&] {
+            if (eng().time().frameCount() >= next) {
+                hashes.push_back(engine::ComputeStateHash(eng()));
+                next = static_cast<int>(eng().time().frameCount()) + 60;
+            }
+        });
+        return hashes;
+    };
+    const std::vector<engine::StateHash> first = play();
+    const std::vector<std::string> firstTaps = taps_;
+    ASSERT_GT(first.size(), 30u);
+    ASSERT_FALSE(firstTaps.empty());
+
+    TempDir other;
+    taps_.clear();
+    game_.reset();
+    game_ = std::make_unique<Game>(TestOptions(other.path()));
+    const std::vector<engine::StateHash> second = play();
+    EXPECT_EQ(taps_, firstTaps);
+    ASSERT_EQ(second.size(), first.size());
+    // Components' own contributions name guests by their object ids, which come from the
+    // process-wide object table and so differ between two games in one process; every other part
+    // must match.
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(first[i].tick);
+        EXPECT_EQ(first[i].tick, second[i].tick);
+        for (const engine::StatePart part :
+             {engine::StatePart::Tree, engine::StatePart::Save, engine::StatePart::Settings,
+              engine::StatePart::Clock, engine::StatePart::Random}) {
+            ASSERT_EQ(first[i].part(part), second[i].part(part)) << engine::ToString(part);
+        }
+    }
 }
 
 TEST_F(LevelPlayTest, CheckInWithEveryRoomTakenShowsTheNoRoomBubble) {
