@@ -1,0 +1,426 @@
+// What a level costs: one frame of a busy level of the first hotel (guests walking, waiting in
+// line and ordering in every room, the clerk working, all twelve stations), the same with ten
+// times the guests, and a whole 300-second level played headless.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/game.hpp"
+#include "core/scene_controller.hpp"
+#include "data/data_controller.hpp"
+#include "data/level_data.hpp"
+#include "data/level_data_controller.hpp"
+#include "engine/engine.hpp"
+#include "engine/input/input_router.hpp"
+#include "engine/storage/file_io.hpp"
+#include "level/assistant_character.hpp"
+#include "level/command.hpp"
+#include "level/customer_controller.hpp"
+#include "level/customer_factory.hpp"
+#include "level/customer_state.hpp"
+#include "level/game_controller.hpp"
+#include "level/level_layout.hpp"
+#include "online/game_services.hpp"
+#include "online/local_remote_config.hpp"
+#include "stations/machine_base.hpp"
+#include "stations/rest_room.hpp"
+
+namespace {
+
+constexpr const char* kScene = "Hotel_1_20";
+
+// A booted game in a data folder of its own, playing kScene.
+class LevelRig {
+public:
+    // `guests` guest entries arriving `gapSeconds` apart, with room for all of them at the
+    // entrance; 0 keeps the shipped level as it is.
+    LevelRig(int guests, float gapSeconds)
+        : dir_(std::filesystem::temp_directory_path() /
+               ("velmora-level-bench-" + std::to_string(::getpid()) + "-" +
+                std::to_string(guests))) {
+        std::filesystem::create_directories(dir_);
+        engine::EngineOptions options;
+        options.headless = true;
+        options.dataDir = dir_;
+        options.timeSource = std::make_shared<engine::ManualTimeSource>();
+        options.seed = 7;
+        game_ = std::make_unique<velmora::Game>(options);
+        engine::Engine& eng = game_->engine();
+        auto remote = std::make_unique<velmora::LocalRemoteConfig>();
+        remote->SetFetchStatus(velmora::RemoteFetchStatus::Unavailable);
+        eng.system<velmora::GameServices>().SetRemoteConfig(std::move(remote));
+        game_->Boot();
+        ok_ = eng.StepUntil(
+            [&eng] {
+                const auto* data = velmora::DataController::Instance(eng);
+                const auto* scenes = velmora::SceneController::Instance(eng);
+                const engine::Scene* scene = eng.scenes().activeScene();
+                return data && data->isLoaded() && scenes && !scenes->isChanging() && scene &&
+                       scene->name() == "Splash";
+            },
+            60 * 60);
+        if (!ok_) {
+            return;
+        }
+        auto* levels = velmora::LevelDataController::Instance(eng);
+        std::shared_ptr<const velmora::LevelData> level;
+        for (const auto& candidate : levels->levelsData) {
+            if (candidate && candidate->chapter == 1 && candidate->id == 20) {
+                level = candidate;
+            }
+        }
+        if (!level) {
+            ok_ = false;
+            return;
+        }
+        if (guests > 0) {
+            auto busy = std::make_shared<velmora::LevelData>(*level);
+            const std::vector<velmora::CustomerData> shipped = busy->customers;
+            busy->customers.clear();
+            for (int i = 0; i < guests; ++i) {
+                velmora::CustomerData entry = shipped[static_cast<std::size_t>(i) % shipped.size()];
+                entry.appearDelay = gapSeconds;
+                busy->customers.push_back(entry);
+            }
+            busy->maxQueueCount = guests;
+            // Play goes on for as long as the benchmark runs: no time limit to speak of.
+            busy->limitTime = 100000;
+            level = busy;
+        }
+        // No condition whose breach stops play for the second-chance offer: the steady player
+        // is slower than a good one, and the level is to be played, not lost half-way.
+        auto played = std::make_shared<velmora::LevelData>(*level);
+        played->conditions.clear();
+        level = played;
+        levels->currentLevel = level;
+        velmora::SceneController::Instance(eng)->LoadScene(kScene);
+        ok_ = eng.StepUntil(
+            [&eng] {
+                const auto* scenes = velmora::SceneController::Instance(eng);
+                const engine::Scene* scene = eng.scenes().activeScene();
+                return scenes && !scenes->isChanging() && scene && scene->name() == kScene &&
+                       velmora::GameController::Instance(eng);
+            },
+            60 * 60);
+        if (ok_) {
+            eng.system<engine::InputRouter>().TapNamed("TargetPlayButton");
+            eng.StepFrames(2);
+            // Counts what the clerk fetches, to show the clerk really works.
+            if (engine::GameObject* clerk = eng.scenes().Find("Clerk")) {
+                if (auto* character = clerk->GetComponent<velmora::AssistantCharacter>()) {
+                    clerk_ = engine::Ref<velmora::AssistantCharacter>(character);
+                    takeFood_ = character->OnTakeFood.AddListener([this] { ++itemsTaken_; });
+                }
+            }
+        }
+    }
+    ~LevelRig() {
+        game_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    bool ok() const { return ok_; }
+    engine::Engine& eng() { return game_->engine(); }
+
+    // A steady player who gives the clerk one job at a time, as a person would: delivers what a
+    // room ordered once the clerk holds it, checks guests out and in (to the room each asks
+    // for), fetches what rooms order (the input first for an item made from one) and cleans
+    // dirty rooms. Every tap goes through the input router as a player's would.
+    void PlayerTurn() {
+        engine::Engine& e = eng();
+        auto* spawner = velmora::CustomerFactory::Instance(e);
+        velmora::AssistantCharacter* c = clerk_.get();
+        if (!spawner || !c || !ClerkIdle(*c)) {
+            return;
+        }
+        std::vector<velmora::RestRoom*> rooms;
+        for (const auto& ref : spawner->restRooms) {
+            if (velmora::RestRoom* room = ref.get()) {
+                rooms.push_back(room);
+            }
+        }
+        for (velmora::RestRoom* r : rooms) {
+            const int order = r->CurrentActiveOrder();
+            if ((r->state == velmora::RoomState::Occupied && order > 0 && c->HaveItem(order)) ||
+                (r->state == velmora::RoomState::Dirt && c->HaveItem(r->cleanItemId))) {
+                Tap(r->gameObject().name());
+                return;
+            }
+        }
+        if (Head(*spawner, spawner->lines.waitingOutCustomers(),
+                 velmora::CustomerState::PreCheckOut)) {
+            Tap("CheckOutLine");
+            return;
+        }
+        if (velmora::CustomerController* g = Head(*spawner, spawner->lines.waitingCustomers(),
+                                                  velmora::CustomerState::PreCheckIn)) {
+            const velmora::LayoutStation* asked = layout_.FindStation(g->customerData.roomId);
+            engine::GameObject* object = asked ? e.scenes().Find(asked->name) : nullptr;
+            auto* r = object ? object->GetComponent<velmora::RestRoom>() : nullptr;
+            if (r && r->state == velmora::RoomState::Idle) {
+                Tap("CheckInLine");
+                Tap(asked->name);
+                return;
+            }
+        }
+        if (!c->CanHoldItem()) {
+            // Both hands hold what no room wants now: throw the left one away.
+            Tap("HandSlot_0");
+            return;
+        }
+        for (velmora::RestRoom* r : rooms) {
+            const int order = r->CurrentActiveOrder();
+            if (r->state == velmora::RoomState::Occupied && order > 0 && !c->HaveItem(order)) {
+                if (const velmora::LayoutStation* maker = MakerOf(order)) {
+                    const int input = InputOf(*maker, order);
+                    if (input == 0) {
+                        Tap(maker->name);
+                        return;
+                    }
+                    // An item made from an input: fetch it when done, wait while it is being
+                    // made, else bring the input.
+                    const velmora::StationReport report = Report(maker->name);
+                    if (report.stock > 0 || c->HaveItem(input)) {
+                        Tap(maker->name);
+                        return;
+                    }
+                    if (report.state != "Working") {
+                        if (const velmora::LayoutStation* inputMaker = MakerOf(input)) {
+                            Tap(inputMaker->name);
+                            return;
+                        }
+                    }
+                }
+            }
+        }
+        for (velmora::RestRoom* r : rooms) {
+            if (r->state == velmora::RoomState::Dirt && !c->HaveItem(r->cleanItemId)) {
+                Tap("HousekeepingCart");
+                return;
+            }
+        }
+    }
+
+    int ActiveGuests() {
+        auto* spawner = velmora::CustomerFactory::Instance(eng());
+        return spawner ? static_cast<int>(spawner->activeCustomers().size()) : 0;
+    }
+    int OccupiedRooms() {
+        auto* spawner = velmora::CustomerFactory::Instance(eng());
+        int occupied = 0;
+        if (spawner) {
+            for (const auto& ref : spawner->restRooms) {
+                if (const velmora::RestRoom* room = ref.get();
+                    room && room->state == velmora::RoomState::Occupied) {
+                    ++occupied;
+                }
+            }
+        }
+        return occupied;
+    }
+    // Items the clerk picked up since the level started.
+    int itemsTaken() const { return itemsTaken_; }
+    const velmora::GameController* controller() { return velmora::GameController::Instance(eng()); }
+    bool playing() {
+        const velmora::GameController* game = controller();
+        return game && game->phase() == velmora::GameController::Phase::Playing;
+    }
+
+    // The busy-ness counters every level benchmark prints, so that a rig where nothing happens
+    // shows at a glance: guests alive, rooms occupied and the share of samples in play
+    // (averages over the player's turns); items the clerk picked up, coins earned and guests
+    // served (totals over the measured frames).
+    struct Sampler {
+        double guests = 0;
+        double rooms = 0;
+        double playing = 0;
+        int samples = 0;
+        int items = 0;
+        int coins = 0;
+        int served = 0;
+        int itemsBefore = 0;
+        int coinsBefore = 0;
+        int servedBefore = 0;
+
+        void Begin(LevelRig& rig) {
+            itemsBefore = rig.itemsTaken();
+            const velmora::GameController* game = rig.controller();
+            coinsBefore = game ? game->coinGain : 0;
+            servedBefore = game ? game->servedGain : 0;
+        }
+        void Take(LevelRig& rig) {
+            guests += rig.ActiveGuests();
+            rooms += rig.OccupiedRooms();
+            playing += rig.playing() ? 1 : 0;
+            ++samples;
+        }
+        void End(LevelRig& rig) {
+            items += rig.itemsTaken() - itemsBefore;
+            const velmora::GameController* game = rig.controller();
+            coins += game ? game->coinGain - coinsBefore : 0;
+            served += game ? game->servedGain - servedBefore : 0;
+        }
+        // `perIteration`: totals per benchmark iteration (a whole level) instead of overall.
+        void Report(benchmark::State& state, bool perIteration = false) const {
+            const double n = samples > 0 ? samples : 1;
+            const auto total =
+                perIteration ? benchmark::Counter::kAvgIterations : benchmark::Counter::kDefaults;
+            state.counters["guests_alive"] = guests / n;
+            state.counters["rooms_occupied"] = rooms / n;
+            state.counters["in_play"] = playing / n;
+            state.counters["clerk_items"] = benchmark::Counter(items, total);
+            state.counters["coins"] = benchmark::Counter(coins, total);
+            state.counters["served"] = benchmark::Counter(served, total);
+        }
+    };
+
+private:
+    void Tap(const std::string& name) { eng().system<engine::InputRouter>().TapNamed(name); }
+    velmora::StationReport Report(const std::string& name) {
+        engine::GameObject* object = eng().scenes().Find(name);
+        auto* station = object ? object->GetComponent<velmora::MachineBase>() : nullptr;
+        return station ? station->Report() : velmora::StationReport{};
+    }
+    // Nothing queued and the last task done.
+    static bool ClerkIdle(velmora::AssistantCharacter& c) {
+        if (c.capacity() > 0 && c.commandAt(c.firstIndex())) {
+            return false;
+        }
+        velmora::Command* active = c.activeCommand();
+        return !active || active->IsCompleted();
+    }
+    // The first waiter of a line when it is in `state`, or null.
+    static velmora::CustomerController* Head(velmora::CustomerFactory& spawner,
+                                             const std::vector<engine::ObjectId>& waiting,
+                                             velmora::CustomerState state) {
+        if (waiting.empty()) {
+            return nullptr;
+        }
+        velmora::CustomerController* g = spawner.Guest(waiting.front());
+        return g && g->state == state && !g->isTimedOut() ? g : nullptr;
+    }
+    // The station that hands out `item`.
+    const velmora::LayoutStation* MakerOf(int item) const {
+        for (const velmora::LayoutStation& spec : layout_.stations) {
+            if (std::find(spec.itemIds.begin(), spec.itemIds.end(), item) != spec.itemIds.end()) {
+                return &spec;
+            }
+        }
+        return nullptr;
+    }
+    // The input the clerk brings to `maker` for `item`, 0 when it needs none.
+    static int InputOf(const velmora::LayoutStation& maker, int item) {
+        for (std::size_t i = 0; i < maker.itemIds.size() && i < maker.inputIds.size(); ++i) {
+            if (maker.itemIds[i] == item) {
+                return maker.inputIds[i];
+            }
+        }
+        return 0;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<velmora::Game> game_;
+    bool ok_ = false;
+    int turn_ = 0;
+    int itemsTaken_ = 0;
+    engine::Connection takeFood_;
+    engine::Ref<velmora::AssistantCharacter> clerk_;
+    velmora::LevelLayout layout_ = velmora::ReadLevelLayout(
+        engine::ReadFile(std::filesystem::path(VELMORA_DEFAULT_CONTENT_DIR) / "Scenes/Hotel_1.json")
+            .value_or(""),
+        "Scenes/Hotel_1");
+};
+
+// One frame of a busy level with `guests` guests. A guest the steady player does not get to in
+// time gives up and leaves, so a level only stays busy for a while: frames are measured in a
+// window of kWindowFrames from kWarmUpFrames on (every guest arrived, the rooms full, the clerk
+// going), and a fresh level is brought up, untimed, for the next window.
+constexpr int kWarmUpFrames = 60 * 10;
+constexpr int kWindowFrames = 60 * 30;
+
+void StepPlayed(LevelRig& rig, int frame, LevelRig::Sampler* sampler) {
+    if (frame % 5 == 0) {
+        rig.PlayerTurn();
+        if (sampler) {
+            sampler->Take(rig);
+        }
+    }
+    rig.eng().StepFrames(1);
+}
+
+std::unique_ptr<LevelRig> WarmedUpRig(int guests) {
+    // Every guest arrives within the first ten seconds.
+    auto rig = std::make_unique<LevelRig>(guests, 8.0f / static_cast<float>(guests));
+    if (rig->ok()) {
+        for (int f = 0; f < kWarmUpFrames; ++f) {
+            StepPlayed(*rig, f, nullptr);
+        }
+    }
+    return rig;
+}
+
+void BusyFrame(benchmark::State& state, int guests) {
+    std::unique_ptr<LevelRig> rig = WarmedUpRig(guests);
+    if (!rig->ok()) {
+        state.SkipWithError("the level did not come up");
+        return;
+    }
+    LevelRig::Sampler sampler;
+    sampler.Begin(*rig);
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame == kWindowFrames) {
+            state.PauseTiming();
+            sampler.End(*rig);
+            rig.reset();
+            rig = WarmedUpRig(guests);
+            sampler.Begin(*rig);
+            frame = 0;
+            state.ResumeTiming();
+        }
+        StepPlayed(*rig, frame++, &sampler);
+    }
+    sampler.End(*rig);
+    sampler.Report(state);
+}
+
+void BM_LevelBusyFrame(benchmark::State& state) {
+    BusyFrame(state, 20);
+}
+void BM_LevelBusyFrameTenTimesTheGuests(benchmark::State& state) {
+    BusyFrame(state, 200);
+}
+BENCHMARK(BM_LevelBusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBusyFrameTenTimesTheGuests)->Unit(benchmark::kMicrosecond);
+
+// A whole level of 300 s (18,000 ticks) of the shipped level 20, with the steady player.
+void BM_LevelHeadless300s(benchmark::State& state) {
+    LevelRig::Sampler sampler;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rig = std::make_unique<LevelRig>(0, 0.0f);
+        if (!rig->ok()) {
+            state.SkipWithError("the level did not come up");
+            return;
+        }
+        state.ResumeTiming();
+        sampler.Begin(*rig);
+        for (int f = 0; f < 18000; ++f) {
+            StepPlayed(*rig, f, &sampler);
+        }
+        state.PauseTiming();
+        sampler.End(*rig);
+        rig.reset();
+        state.ResumeTiming();
+    }
+    sampler.Report(state, true);
+}
+BENCHMARK(BM_LevelHeadless300s)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
