@@ -58,6 +58,18 @@ protected:
         }
         return nullptr;
     }
+    // Where the clerk goes next to come by `item`: its maker, or first the maker of the input it
+    // is made from when the clerk does not carry that input.
+    const LayoutStation* NextStationFor(int item) {
+        const LayoutStation* maker = MakerOf(item);
+        if (!maker || maker->inputIds.empty()) {
+            return maker;
+        }
+        const auto at = std::find(maker->itemIds.begin(), maker->itemIds.end(), item);
+        const std::size_t index = static_cast<std::size_t>(at - maker->itemIds.begin());
+        const int input = maker->inputIds.at(std::min(index, maker->inputIds.size() - 1));
+        return clerk().HaveItem(input) ? maker : NextStationFor(input);
+    }
     std::vector<RestRoom*> OpenRooms() {
         std::vector<RestRoom*> rooms;
         for (const LayoutStation& spec : layout_.stations) {
@@ -113,8 +125,8 @@ protected:
         for (RestRoom* r : rooms) {
             const int order = r->CurrentActiveOrder();
             if (r->state == RoomState::Occupied && order > 0 && !c.HaveItem(order)) {
-                if (const LayoutStation* maker = MakerOf(order)) {
-                    return Tap(maker->name);
+                if (const LayoutStation* station = NextStationFor(order)) {
+                    return Tap(station->name);
                 }
             }
         }
@@ -206,7 +218,8 @@ TEST_F(LevelPlayTest, ScriptedPlayerWinsTheFirstLevel) {
     EXPECT_EQ(DataController::Instance(eng())->gameData->lostCount, 0);
 }
 
-// Later levels bring the croissant oven (3), the juice dispenser (6) and the toaster (9).
+// Later levels bring the croissant oven (3), the juice dispenser (6), the toaster (9), the cheese
+// grill (12), which makes its products from what the clerk carries, and the jam table (16).
 class EarlyLevelPlayTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EarlyLevelPlayTest, ScriptedPlayerWinsWithoutBreakingACondition) {
@@ -221,7 +234,8 @@ TEST_P(EarlyLevelPlayTest, ScriptedPlayerWinsWithoutBreakingACondition) {
     StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstHotel, EarlyLevelPlayTest, ::testing::Range(2, 10));
+INSTANTIATE_TEST_SUITE_P(FirstHotel, EarlyLevelPlayTest,
+                         ::testing::Values(2, 3, 4, 5, 6, 7, 8, 9, 12, 16));
 
 TEST_F(LevelPlayTest, PlayerWhoDoesNothingLosesWhenTheTimeRunsOut) {
     LoadLevel(1);
