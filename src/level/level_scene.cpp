@@ -34,6 +34,8 @@ constexpr float kRugZ = kFeetFarZ + 0.5f;
 // The line's tap area reaches from a little below the guests' feet to over their heads.
 constexpr float kLineHitBelow = 0.125f;  // design units under the feet
 constexpr float kLineHitAbove = 1.875f;  // design units over the feet
+constexpr float kMinPlaceLength = 0.5f;  // design units of a line's length per place, at least
+constexpr float kRugWidth = 0.75f;       // design units across a line's rug
 
 engine::SpriteRenderer& AddPicture(engine::GameObject& object, const std::string& sprite,
                                    engine::Vec2 size = {0, 0}) {
@@ -48,6 +50,8 @@ engine::GameObject& BuildLine(engine::GameObject& parent, const LayoutLine& line
                               float designUnit) {
     const int slots = std::max(line.slots, 1);
     const float step = line.slotStep.Length();
+    // Every place gets at least half a design unit of the line's length.
+    const float along = std::max(step, kMinPlaceLength * designUnit) * static_cast<float>(slots);
     const engine::Vec2 middle = line.SlotPos(0) + line.slotStep * (0.5f * (slots - 1));
     engine::GameObject& object = parent.CreateChild(line.name);
     object.transform().SetLocalPosition({middle.x, middle.y, kRugZ});
@@ -57,10 +61,9 @@ engine::GameObject& BuildLine(engine::GameObject& parent, const LayoutLine& line
                  : 0.0f;
     engine::GameObject& rug = object.CreateChild("Rug");
     rug.transform().SetLocalYaw(degrees);
-    AddPicture(rug, line.sprite, {std::max(step, designUnit * 0.5f) * slots, designUnit * 0.75f});
+    AddPicture(rug, line.sprite, {along, kRugWidth * designUnit});
 
     auto& tap = object.AddComponent<engine::TapTarget>();
-    const float along = std::max(step, designUnit * 0.5f) * slots;
     const bool horizontal = std::abs(line.slotStep.x) >= std::abs(line.slotStep.y);
     const float height = (kLineHitBelow + kLineHitAbove) * designUnit;
     tap.hitSize =
