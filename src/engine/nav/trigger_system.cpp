@@ -1,6 +1,7 @@
 #include "engine/nav/trigger_system.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "engine/engine.hpp"
@@ -20,7 +21,7 @@ TriggerSystem::~TriggerSystem() {
 }
 
 void TriggerSystem::AddZone(TriggerZone& zone) {
-    zones_.push_back({Ref<TriggerZone>(zone), {}});
+    zones_.push_back({Ref<TriggerZone>(zone), {}, {}});
 }
 
 void TriggerSystem::AddBody(Component& body) {
@@ -59,21 +60,53 @@ std::vector<Ref<TriggerZone>> TriggerSystem::ZonesContaining(const Component& bo
 }
 
 void TriggerSystem::Step() {
-    std::erase_if(bodies_, [](const Ref<Component>& b) { return !b; });
+    // Dead bodies leave the list, and the zones' per-body flags with them, in step.
+    size_t kept = 0;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (!bodies_[i]) {
+            continue;
+        }
+        for (Zone& z : zones_) {
+            if (i < z.flags.size()) {
+                z.flags[kept] = z.flags[i];
+            }
+        }
+        if (kept != i) {
+            bodies_[kept] = bodies_[i];
+        }
+        ++kept;
+    }
+    bodies_.resize(kept);
     std::erase_if(zones_, [](const Zone& z) { return !z.zone; });
+    for (Zone& z : zones_) {
+        z.flags.resize(bodies_.size(), 0);  // bodies woken since: not inside yet
+    }
     exits_.clear();
     enters_.clear();
     // An object with an agent and a body (or two bodies) counts once: through its first body
-    // that is active and enabled.
+    // that is active and enabled. Bodies sorted by object, then by their order, find it without
+    // searching a list per body; each counted body's place is read once a tick, not per zone.
     counted_.assign(bodies_.size(), 0);
-    seen_.clear();
+    places_.resize(bodies_.size());
+    byObject_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        const Component& body = *bodies_[i];
-        const GameObject* object = &body.gameObject();
-        if (body.isActiveAndEnabled() &&
-            std::find(seen_.begin(), seen_.end(), object) == seen_.end()) {
-            seen_.push_back(object);
-            counted_[i] = 1;
+        byObject_.push_back({&bodies_[i]->gameObject(), i});
+    }
+    std::sort(byObject_.begin(), byObject_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? std::less<const GameObject*>()(a.first, b.first)
+                                  : a.second < b.second;
+    });
+    for (size_t k = 0; k < byObject_.size();) {
+        const GameObject* object = byObject_[k].first;
+        bool found = false;
+        for (; k < byObject_.size() && byObject_[k].first == object; ++k) {
+            const size_t i = byObject_[k].second;
+            const Component& body = *bodies_[i];
+            if (!found && body.isActiveAndEnabled()) {
+                found = true;
+                counted_[i] = 1;
+                places_[i] = body.transform().position().xy();
+            }
         }
     }
     for (Zone& z : zones_) {
@@ -83,19 +116,19 @@ void TriggerSystem::Step() {
         const TriggerZone::WorldToLocal toLocal =
             zoneLive ? zone.ToLocal() : TriggerZone::WorldToLocal{};
         for (size_t i = 0; i < bodies_.size(); ++i) {
-            const Ref<Component>& ref = bodies_[i];
-            const bool now = zoneLive && counted_[i] &&
-                             zone.ContainsLocal(toLocal.Apply(ref->transform().position().xy()));
-            auto at = std::find(z.inside.begin(), z.inside.end(), ref);
-            const bool was = at != z.inside.end();
+            const bool now =
+                zoneLive && counted_[i] && zone.ContainsLocal(toLocal.Apply(places_[i]));
+            const bool was = z.flags[i] != 0;
             if (now == was) {
                 continue;
             }
+            const Ref<Component>& ref = bodies_[i];
+            z.flags[i] = now ? 1 : 0;
             if (now) {
                 z.inside.push_back(ref);
                 enters_.push_back({z.zone, ref});
             } else {
-                z.inside.erase(at);
+                z.inside.erase(std::find(z.inside.begin(), z.inside.end(), ref));
                 exits_.push_back({z.zone, ref});
             }
         }

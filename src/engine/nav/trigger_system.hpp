@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_system.hpp"
+#include "engine/math/vec.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
 
@@ -45,6 +47,7 @@ private:
     struct Zone {
         Ref<TriggerZone> zone;
         std::vector<Ref<Component>> inside;  // bodies, in the order they entered
+        std::vector<char> flags;             // per entry of bodies_: inside
     };
     struct Event {
         Ref<TriggerZone> zone;
@@ -60,8 +63,10 @@ private:
     std::vector<Ref<Component>> bodies_;
     std::vector<Event> exits_;
     std::vector<Event> enters_;
+    // Scratch of one tick, kept to spare allocations.
     std::vector<char> counted_;  // per body this tick: active, and its object's first such body
-    std::vector<const GameObject*> seen_;
+    std::vector<Vec2> places_;   // per counted body: world x, y this tick
+    std::vector<std::pair<const GameObject*, size_t>> byObject_;  // (object, index in bodies_)
 };
 
 }  // namespace engine
