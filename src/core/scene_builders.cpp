@@ -1,5 +1,6 @@
 #include "core/scene_builders.hpp"
 
+#include <optional>
 #include <string>
 
 #include "core/boot_sequence.hpp"
@@ -9,6 +10,7 @@
 #include "core/version_text.hpp"
 #include "core/widgets/button_click_audio.hpp"
 #include "core/widgets/button_effect.hpp"
+#include "data/content_error.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
@@ -225,10 +227,20 @@ void BuildLevel(engine::SceneBuildContext& context) {
             hotel ? hotel->sceneName
                   : std::string(kLevelScenePrefix) + std::to_string(level->chapter));
         if (const auto text = engine.assets().Load(document)) {
-            // The stations read which of them take part from the level being played.
-            LevelDataController::Instance(engine)->currentLevel = level;
-            BuildLevelScene(context, *level, ReadLevelLayout(text->text, document));
-            return;
+            std::optional<LevelLayout> layout;
+            try {
+                layout = ReadLevelLayout(text->text, document);
+            } catch (const ContentError& error) {
+                // validate-content refuses such a document; a game that ships one anyway shows
+                // the interim screen instead of failing the scene change.
+                engine::Log::Error("level layout: ", error.what());
+            }
+            if (layout) {
+                // The stations read which of them take part from the level being played.
+                LevelDataController::Instance(engine)->currentLevel = level;
+                BuildLevelScene(context, *level, *layout);
+                return;
+            }
         }
     }
     BuildInterimLevel(context);

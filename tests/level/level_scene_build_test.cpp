@@ -1,6 +1,9 @@
 // The level scene as the layout and the catalogue make it: what stands where, what takes part at
 // a level, and that the player's taps reach the world only where no screen covers it.
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -186,6 +189,30 @@ TEST_F(LevelSceneBuildTest, HotelWithoutALayoutKeepsTheInterimScreen) {
     LoadLevel(1, 2);
     EXPECT_NE(eng().scenes().Find("LevelCanvas/Objective"), nullptr);
     EXPECT_EQ(GameController::Instance(eng()), nullptr);
+}
+
+TEST_F(LevelSceneBuildTest, BrokenLayoutDocumentShowsTheInterimScreenAndTheGameGoesOn) {
+    // The shipped content with a first-hotel layout that is not a layout.
+    TempDir content;
+    const std::filesystem::path shipped = VELMORA_DEFAULT_CONTENT_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().filename() != "Scenes") {
+            std::filesystem::create_directory_symlink(entry.path(),
+                                                      content.path() / entry.path().filename());
+        }
+    }
+    std::filesystem::copy(shipped / "Scenes", content.path() / "Scenes");
+    std::ofstream(content.path() / "Scenes/Hotel_1.json") << R"({"hotelId": "one"})";
+    engine::EngineOptions options = TestOptions(dir_.path());
+    options.contentDir = content.path();
+    game_.reset();
+    game_ = std::make_unique<Game>(options);
+
+    LoadLevel(1);
+    EXPECT_NE(eng().scenes().Find("LevelCanvas/Objective"), nullptr);
+    EXPECT_EQ(GameController::Instance(eng()), nullptr);
+    ASSERT_EQ(TapName("MenuButton"), engine::TapOutcome::Ui);
+    StepUntil([&] { return SceneSettled("Menu"); }, 10 * 60);
 }
 
 }  // namespace
