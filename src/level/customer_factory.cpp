@@ -3,6 +3,7 @@
 #include "level/customer_factory.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "core/audio_controller.hpp"
 #include "core/message.hpp"
@@ -253,7 +254,16 @@ void CustomerFactory::PlaySfx(const std::string& clip) {
 void CustomerFactory::HashState(engine::StateHasher& hasher) const {
     hasher.Int(totalCompletedCustomer).Int(totalSpawnedCustomer).Int(spawnNumber_);
     hasher.Bool(isRoomEffectActive).Int(static_cast<std::int64_t>(alive_.size()));
-    lines.HashState(hasher);
+    // Guests by their spawn number, which every game of the same session gives them alike.
+    lines.HashState(hasher, [this](engine::ObjectId id) -> std::int64_t {
+        const CustomerController* guest = Guest(id);
+        if (!guest) {
+            return -1;
+        }
+        const std::string& name = guest->gameObject().name();
+        const std::size_t digits = name.find_first_of("0123456789");
+        return digits == std::string::npos ? 0 : std::stoll(name.substr(digits));
+    });
 }
 
 }  // namespace velmora

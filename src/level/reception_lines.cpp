@@ -29,10 +29,11 @@ int IndexOf(const std::vector<Id>& list, Id guest) {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-void HashList(engine::StateHasher& hasher, const std::vector<Id>& list) {
+void HashList(engine::StateHasher& hasher, const std::vector<Id>& list,
+              const std::function<std::int64_t(Id)>& stableKey) {
     hasher.Int(static_cast<std::int64_t>(list.size()));
     for (const Id guest : list) {
-        hasher.Word((std::uint64_t{guest.generation} << 32) | guest.index);
+        hasher.Int(stableKey(guest));
     }
 }
 
@@ -139,12 +140,13 @@ int ReceptionLines::QueueIndex(Id guest) const {
     return in >= 0 ? in : IndexOf(queueOut_, guest);
 }
 
-void ReceptionLines::HashState(engine::StateHasher& hasher) const {
-    HashList(hasher, queue_);
-    HashList(hasher, waiting_);
-    HashList(hasher, queueOut_);
-    HashList(hasher, waitingOut_);
-    HashList(hasher, unchecked_);
+void ReceptionLines::HashState(engine::StateHasher& hasher,
+                               const std::function<std::int64_t(Id)>& stableKey) const {
+    HashList(hasher, queue_, stableKey);
+    HashList(hasher, waiting_, stableKey);
+    HashList(hasher, queueOut_, stableKey);
+    HashList(hasher, waitingOut_, stableKey);
+    HashList(hasher, unchecked_, stableKey);
     hasher.Int(totalQueueIn).Int(totalQueueOut);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -60,7 +61,10 @@ public:
     int totalQueueIn = 0;
     int totalQueueOut = 0;
 
-    void HashState(engine::StateHasher& hasher) const;
+    // Adds the lists to a state hash, each guest by `stableKey` (its spawn number, say): object ids
+    // come from the process-wide object table and differ between two games of one process.
+    void HashState(engine::StateHasher& hasher,
+                   const std::function<std::int64_t(Id)>& stableKey) const;
 
 private:
     void ReorderCheckInSlots();

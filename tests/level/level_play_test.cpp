@@ -380,15 +380,12 @@ TEST_F(LevelPlayTest, SameTapsReplayTheSameLevel) {
     const std::vector<engine::StateHash> second = play();
     EXPECT_EQ(taps_, firstTaps);
     ASSERT_EQ(second.size(), first.size());
-    // Components' own contributions name guests by their object ids, which come from the
-    // process-wide object table and so differ between two games in one process; every other part
-    // must match.
     for (std::size_t i = 0; i < first.size(); ++i) {
         SCOPED_TRACE(first[i].tick);
         EXPECT_EQ(first[i].tick, second[i].tick);
         for (const engine::StatePart part :
-             {engine::StatePart::Tree, engine::StatePart::Save, engine::StatePart::Settings,
-              engine::StatePart::Clock, engine::StatePart::Random}) {
+             {engine::StatePart::Tree, engine::StatePart::Components, engine::StatePart::Save,
+              engine::StatePart::Settings, engine::StatePart::Clock, engine::StatePart::Random}) {
             ASSERT_EQ(first[i].part(part), second[i].part(part)) << engine::ToString(part);
         }
     }

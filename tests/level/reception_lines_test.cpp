@@ -91,8 +91,9 @@ TEST(ReceptionLinesTest, StateHashFollowsTheLines) {
     b.AddToQueue(kA, CustomerState::PreCheckOut);
     engine::StateHasher ha;
     engine::StateHasher hb;
-    a.HashState(ha);
-    b.HashState(hb);
+    const auto key = [](ReceptionLines::Id id) { return std::int64_t{id.index}; };
+    a.HashState(ha, key);
+    b.HashState(hb, key);
     EXPECT_NE(ha.Finish(), hb.Finish());
 }
 
