@@ -244,8 +244,14 @@ TEST_F(LevelPlayTest, PlayerWhoDoesNothingLosesWhenTheTimeRunsOut) {
     Seconds(limit - 1);
     EXPECT_EQ(game().phase(), GameController::Phase::Playing);
     StepUntil([&] { return game().phase() != GameController::Phase::Playing; }, 2 * 60);
+    // The stop reason and then the offer cover the world: a tap on the cart, which takes taps
+    // even in a pause, reaches neither the cart nor the clerk.
+    ASSERT_EQ(game().phase(), GameController::Phase::ViolationShown);
+    EXPECT_EQ(TapWorld(TapPoint("HousekeepingCart")), engine::TapOutcome::Ui);
     StepUntil([&] { return game().phase() == GameController::Phase::AwaitingSecondChance; },
               5 * 60);
+    EXPECT_EQ(TapWorld(TapPoint("HousekeepingCart")), engine::TapOutcome::Ui);
+    EXPECT_EQ(clerk().commandAt(clerk().firstIndex()), nullptr);
     Decline();
     StepUntil([&] { return MainState() == "LoseState"; }, 5 * 60);
     ASSERT_TRUE(game().won().has_value());
