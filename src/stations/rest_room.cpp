@@ -73,6 +73,17 @@ void RestRoom::OnEnable() {
     }
 }
 
+void RestRoom::LateUpdate() {
+    const int look = static_cast<int>(state);
+    if (look == shownLook_ || gameObject().childCount() < 2) {
+        return;
+    }
+    shownLook_ = look;
+    if (auto* picture = gameObject().child(1).GetComponent<engine::SpriteRenderer>()) {
+        picture->sprite = stateSprites.at(static_cast<std::size_t>(look));
+    }
+}
+
 void RestRoom::OnGameStart() {
     // The room cleans in the housekeeping station's work time at that station's level.
     const auto* catalogue = HotelDataController::Instance(engine());

@@ -53,6 +53,9 @@ public:
     // Highlight colours: index 0 for a free room, 1 for a taken or dirty one.
     std::array<engine::Color, 2> fxRoomColors{engine::Color{0.55f, 1, 0.55f, 0.6f},
                                               engine::Color{1, 0.45f, 0.4f, 0.6f}};
+    // The room's picture for each state (free, taken, dirty), so the player reads the state from
+    // the wall colour and the sign as well as from the door.
+    std::array<std::string, 3> stateSprites{"room_free", "room_occupied", "room_dirty"};
     // Sprites of the room's effects.
     std::string cleanEffectPrefab = "fx_clean";  // while the clerk cleans
     std::string sleepEffectPrefab = "fx_sleep";  // while the guest sleeps after its last order
@@ -97,6 +100,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void LateUpdate() override;
     void OnGameStart() override;
     void OnGameEnd() override;
 
@@ -126,6 +130,7 @@ private:
     static constexpr int kNoOrderIds = 11;
 
     bool focusShown_ = false;
+    int shownLook_ = -1;  // the state whose picture the room shows
     bool doorClosed_ = false;
     bool cleaning_ = false;
     bool sleeping_ = false;

@@ -31,6 +31,8 @@ namespace {
 constexpr float kClockGap = 0.5f;        // the work clock's centre over the picture's top
 constexpr float kTagX = -0.75f;          // the task-number tag, left of the clock
 constexpr float kSmokeGap = 0.25f;       // the smoke over the picture's top
+constexpr float kRoomOrderDrop = 0.4f;   // a room's order clock under the picture's top
+constexpr float kOrderWorldZ = -0.05f;   // world depth of a room's order: nearer than the floor
 constexpr float kBoostClockZ = -0.001f;  // the boost clock just in front of the normal one
 
 int FirstOr(const std::vector<std::int32_t>& ids, int fallback, const LayoutStation& spec,
@@ -84,8 +86,12 @@ void BuildRoomSigns(RestRoom& room, engine::GameObject& object, float top, float
     room.door = Effect(object, "Door", "room_door", {0, 0.0875f * du, -0.002f});
     room.doorKnob = Effect(object, "Knob", "room_knob", {0.225f * du, -0.54f * du, -0.003f});
     room.trash = Effect(object, "Trash", "room_trash", {-0.7f * du, -0.25f * du, -0.004f});
+    // The order clock (and the order's picture over it) sits on the room's sign, inside the
+    // picture: over the picture's top it would hide under the level's top bar. It is drawn in
+    // front of everything standing on the floor, the guest calling at the door included.
+    const float inFront = kOrderWorldZ - object.transform().position().z;
     room.clock = engine::Ref<RoundClockController>(
-        BuildRoundClock(object, "OrderClock", {0, -top - kClockGap * du, -0.005f}, du));
+        BuildRoundClock(object, "OrderClock", {0, -top + kRoomOrderDrop * du, inFront}, du));
 }
 
 MachineBase* MakeKind(engine::GameObject& object, const LayoutStation& spec,
