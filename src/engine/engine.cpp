@@ -173,11 +173,24 @@ void Engine::RunUpdates() {
     UpdateList& updates = scenes_->updates();
     const UpdateList::Walk walk(updates, *scenes_);
     const std::vector<Ref<Component>>& active = walk.entries();
-    for (size_t i = 0; i < active.size(); ++i) {
-        Component* c = active[i].get();
-        if (c && !c->started_ && updates.TakesTurn(*c)) {
-            c->started_ = true;
-            c->Start();
+    if (updates.startsPending()) {
+        // Components joining while Starts run set the mark again; so does one listed but not
+        // taking its turn yet.
+        updates.SetStartsPending(false);
+        bool waiting = false;
+        for (size_t i = 0; i < active.size(); ++i) {
+            Component* c = active[i].get();
+            if (c && !c->started_) {
+                if (updates.TakesTurn(*c)) {
+                    c->started_ = true;
+                    c->Start();
+                } else {
+                    waiting = true;
+                }
+            }
+        }
+        if (waiting) {
+            updates.SetStartsPending(true);
         }
     }
     for (size_t i = 0; i < active.size(); ++i) {

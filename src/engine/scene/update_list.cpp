@@ -27,6 +27,7 @@ size_t ComponentIndex(const GameObject& object, const Component& component) {
 
 void UpdateList::Add(Component& component) {
     component.updateStamp_ = walk_;
+    startsPending_ = true;
     if (!component.inUpdateList_) {
         component.inUpdateList_ = true;
         added_.emplace_back(&component);
@@ -53,6 +54,7 @@ const std::vector<Ref<Component>>& UpdateList::BeginWalk(const SceneManager& sce
 }
 
 void UpdateList::Rebuild(const SceneManager& scenes) {
+    startsPending_ = true;
     for (auto* list : {&list_, &added_}) {
         for (auto& ref : *list) {
             if (Component* c = ref.get()) {

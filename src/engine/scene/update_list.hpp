@@ -58,6 +58,11 @@ public:
                component.gameObject_->activeInHierarchy() && component.updateStamp_ != walk_;
     }
 
+    // Whether some listed component may still be waiting for its Start: set whenever one joins,
+    // so the Start pass of a frame in which nobody joined or waits can be skipped.
+    bool startsPending() const { return startsPending_; }
+    void SetStartsPending(bool pending) { startsPending_ = pending; }
+
     // Times the list was rebuilt from a walk of the whole tree.
     std::uint64_t treeWalks() const { return treeWalks_; }
 
@@ -74,6 +79,7 @@ private:
     std::vector<const GameObject*> pathA_, pathB_;
     bool stale_ = false;
     bool reordered_ = false;
+    bool startsPending_ = true;
     int walking_ = 0;
     std::uint64_t walk_ = 0;  // walks begun
     std::uint64_t treeWalks_ = 0;
