@@ -63,7 +63,8 @@ Engine::~Engine() {
         list.clear();
     }
     pendingHooks_.clear();
-    systemIndex_.clear();
+    systemSlots_.clear();
+    singletonSlots_.clear();
     while (!systems_.empty()) {
         systems_.pop_back();
     }

@@ -25,6 +25,7 @@
 #include "engine/time/fixed_stepper.hpp"
 #include "engine/time/time.hpp"
 #include "engine/time/time_source.hpp"
+#include "engine/type_slot.hpp"
 
 namespace engine {
 
@@ -94,6 +95,23 @@ public:
         auto it = singletons_.find(type);
         return it == singletons_.end() ? nullptr : it->second.get();
     }
+    // The same through the type's TypeSlot, remembered per slot: a remembered instance that is
+    // still alive is the registered one (an entry is only replaced once its instance is gone).
+    Component* FindSingletonInstance(std::size_t slot, std::type_index type) const {
+        if (slot < singletonSlots_.size()) {
+            if (Component* known = singletonSlots_[slot].get()) {
+                return known;
+            }
+        }
+        Component* found = FindSingletonInstance(type);
+        if (found) {
+            if (slot >= singletonSlots_.size()) {
+                singletonSlots_.resize(slot + 1);
+            }
+            singletonSlots_[slot] = Ref<Component>(found);
+        }
+        return found;
+    }
 
     template <class T>
     T& system() {
@@ -104,14 +122,18 @@ public:
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = TypeSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
     // Installs (or replaces) a system; used to inject a backend before it is first asked for.
     template <class T>
     T& InstallSystem(std::unique_ptr<T> instance) {
         T& ref = *instance;
-        systemIndex_[std::type_index(typeid(T))] = &ref;
+        const std::size_t slot = TypeSlot<T>();
+        if (slot >= systemSlots_.size()) {
+            systemSlots_.resize(slot + 1, nullptr);
+        }
+        systemSlots_[slot] = &ref;
         systems_.push_back(std::move(instance));
         return ref;
     }
@@ -148,7 +170,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unordered_map<std::type_index, Ref<Component>> singletons_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemSlots_;              // by TypeSlot of the type installed as
+    mutable std::vector<Ref<Component>> singletonSlots_;  // by TypeSlot: instances found
 
     struct Hook {
         int id;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <typeindex>
 
 #include "engine/scene/component.hpp"
+#include "engine/type_slot.hpp"
 
 namespace engine {
 
@@ -11,6 +13,8 @@ class Engine;
 namespace detail {
 // The live registered instance of `type`, or null.
 Component* FindSingleton(const Engine& engine, std::type_index type);
+// The same, remembered under the type's TypeSlot `slot`.
+Component* FindSingleton(const Engine& engine, std::size_t slot, std::type_index type);
 // Registers `instance` as the one of `type`; a losing instance destroys its object. A persistent
 // winner moves to the scene that is never unloaded. Returns whether it won.
 bool RegisterSingleton(Component& instance, std::type_index type, bool persistent);
@@ -23,7 +27,8 @@ template <class T>
 class Singleton : public Component {
 public:
     static T* Instance(const Engine& engine) {
-        return static_cast<T*>(detail::FindSingleton(engine, std::type_index(typeid(T))));
+        return static_cast<T*>(
+            detail::FindSingleton(engine, TypeSlot<T>(), std::type_index(typeid(T))));
     }
     bool isRegistered() const { return registered_; }
 
