@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input_router.hpp"
+#include "engine/nav/nav_agent.hpp"
 #include "engine/storage/file_io.hpp"
 #include "level/assistant_character.hpp"
 #include "level/command.hpp"
@@ -34,6 +37,8 @@
 namespace {
 
 constexpr const char* kScene = "Hotel_1_20";
+constexpr int kTurnFrames = 5;     // the steady player acts this often
+constexpr int kSampleFrames = 60;  // the busy-ness counters sample this often (rarely: it is timed)
 
 // A booted game in a data folder of its own, playing kScene.
 class LevelRig {
@@ -234,7 +239,7 @@ public:
 
     // The busy-ness counters every level benchmark prints, so that a rig where nothing happens
     // shows at a glance: guests alive, rooms occupied and the share of samples in play
-    // (averages over the player's turns); items the clerk picked up, coins earned and guests
+    // (averages over the samples); items the clerk picked up, coins earned and guests
     // served (totals over the measured frames).
     struct Sampler {
         double guests = 0;
@@ -247,14 +252,32 @@ public:
         int itemsBefore = 0;
         int coinsBefore = 0;
         int servedBefore = 0;
+        long plans = 0;                          // paths the guests' agents planned
+        std::map<std::uint64_t, int> plansSeen;  // guest object -> its agent's plans last sample
 
         void Begin(LevelRig& rig) {
+            plansSeen.clear();
             itemsBefore = rig.itemsTaken();
             const velmora::GameController* game = rig.controller();
             coinsBefore = game ? game->coinGain : 0;
             servedBefore = game ? game->servedGain : 0;
         }
         void Take(LevelRig& rig) {
+            if (auto* spawner = velmora::CustomerFactory::Instance(rig.eng())) {
+                for (velmora::CustomerController* guest : spawner->activeCustomers()) {
+                    const auto* agent = guest->gameObject().GetComponent<engine::NavAgent>();
+                    if (!agent) {
+                        continue;
+                    }
+                    const engine::ObjectId id = guest->gameObject().objectId();
+                    const std::uint64_t key = (std::uint64_t{id.index} << 32) | id.generation;
+                    auto [at, fresh] = plansSeen.emplace(key, agent->pathsPlanned());
+                    if (!fresh) {
+                        plans += agent->pathsPlanned() - at->second;
+                        at->second = agent->pathsPlanned();
+                    }
+                }
+            }
             guests += rig.ActiveGuests();
             rooms += rig.OccupiedRooms();
             playing += rig.playing() ? 1 : 0;
@@ -277,6 +300,10 @@ public:
             state.counters["clerk_items"] = benchmark::Counter(items, total);
             state.counters["coins"] = benchmark::Counter(coins, total);
             state.counters["served"] = benchmark::Counter(served, total);
+            // Paths planned per guest and second of play: far below one a frame (60) when guests
+            // standing in line plan nothing.
+            const double guestSeconds = guests * kSampleFrames / 60.0;
+            state.counters["plans_per_guest_s"] = guestSeconds > 0 ? plans / guestSeconds : 0;
         }
     };
 
@@ -345,11 +372,11 @@ constexpr int kWarmUpFrames = 60 * 10;
 constexpr int kWindowFrames = 60 * 30;
 
 void StepPlayed(LevelRig& rig, int frame, LevelRig::Sampler* sampler) {
-    if (frame % 5 == 0) {
+    if (frame % kTurnFrames == 0) {
         rig.PlayerTurn();
-        if (sampler) {
-            sampler->Take(rig);
-        }
+    }
+    if (sampler && frame % kSampleFrames == 0) {
+        sampler->Take(rig);
     }
     rig.eng().StepFrames(1);
 }
