@@ -7,11 +7,42 @@
 
 namespace velmora {
 
+namespace {
+
+// No advert network: nothing is ever ready, and a show asked for anyway fails on the next frame
+// (never inside the call, so callers see one order of events whatever the service).
+class NoAdService : public IAdService {
+public:
+    explicit NoAdService(engine::Engine& engine) : engine_(engine) {}
+
+    bool IsRewardedReady(const std::string&) const override { return false; }
+    void ShowRewarded(const std::string&, std::function<void(AdResult)> done) override {
+        Fail(std::move(done));
+    }
+    bool IsInterstitialReady(const std::string&) const override { return false; }
+    void ShowInterstitial(const std::string&, std::function<void(AdResult)> done) override {
+        Fail(std::move(done));
+    }
+    bool isShowing() const override { return false; }
+
+private:
+    void Fail(std::function<void(AdResult)> done) {
+        if (done) {
+            engine_.Post([done = std::move(done)] { done(AdResult::Failed); });
+        }
+    }
+
+    engine::Engine& engine_;
+};
+
+}  // namespace
+
 GameServices::GameServices(engine::Engine& engine)
     : engine_(engine),
       remoteConfig_(std::make_unique<LocalRemoteConfig>()),
       analytics_(std::make_unique<LocalAnalytics>()),
-      cloudSave_(std::make_unique<LocalCloudSaveUploader>()) {}
+      cloudSave_(std::make_unique<LocalCloudSaveUploader>()),
+      ads_(std::make_unique<NoAdService>(engine)) {}
 
 GameServices::~GameServices() = default;
 
@@ -31,6 +62,11 @@ void GameServices::SetCloudSave(std::unique_ptr<ICloudSaveUploader> service) {
     if (service) {
         cloudSave_ = std::move(service);
     }
+}
+
+IAdService& GameServices::SetAds(std::unique_ptr<IAdService> service) {
+    ads_ = service ? std::move(service) : std::make_unique<NoAdService>(engine_);
+    return *ads_;
 }
 
 std::optional<std::string> GameServices::RemoteValue(const std::string& key) const {

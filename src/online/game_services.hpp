@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/engine_system.hpp"
+#include "online/i_ad_service.hpp"
 #include "online/i_analytics_service.hpp"
 #include "online/i_cloud_save_uploader.hpp"
 #include "online/i_remote_config_service.hpp"
@@ -23,10 +24,16 @@ public:
     const IRemoteConfigService& remoteConfig() const { return *remoteConfig_; }
     IAnalyticsService& analytics() { return *analytics_; }
     ICloudSaveUploader& cloudSave() { return *cloudSave_; }
+    // The advert network. Until the game installs its stand-in (at boot) no advert is ever ready.
+    IAdService& ads() { return *ads_; }
+    const IAdService& ads() const { return *ads_; }
 
     void SetRemoteConfig(std::unique_ptr<IRemoteConfigService> service);
     void SetAnalytics(std::unique_ptr<IAnalyticsService> service);
     void SetCloudSave(std::unique_ptr<ICloudSaveUploader> service);
+    // Installs `service` as the advert network; null installs the stand-in that has no adverts.
+    // Returns the installed service.
+    IAdService& SetAds(std::unique_ptr<IAdService> service);
 
     // This device is a registered test device (set by the test-device check of the account code).
     bool isTester() const { return isTester_; }
@@ -50,6 +57,7 @@ private:
     std::unique_ptr<IRemoteConfigService> remoteConfig_;
     std::unique_ptr<IAnalyticsService> analytics_;
     std::unique_ptr<ICloudSaveUploader> cloudSave_;
+    std::unique_ptr<IAdService> ads_;
     bool isTester_ = false;
 };
 
