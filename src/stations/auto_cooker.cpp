@@ -8,18 +8,9 @@
 #include "engine/automation/state_hasher.hpp"
 #include "level/assistant_character.hpp"
 #include "level/round_clock_controller.hpp"
+#include "stations/station_parts.hpp"
 
 namespace velmora {
-
-namespace {
-
-void ShowObject(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
-}  // namespace
 
 void AutoCooker::Start() {
     MachineBase::Start();
@@ -34,15 +25,12 @@ void AutoCooker::EnsureInitialised() {
     state = MachineStates::Standby;
     workDone = true;  // the clerk is never held here: the machine cooks by itself
     const MachineData* md = Initialise();
-    places_.Choose(spawnsPos, LevelIndex(spawnsPos.size()));
+    maxFood = places_.SetUp(spawnsPos, LevelIndex(spawnsPos.size()), md ? &md->count : nullptr,
+                            md ? LevelIndex(md->count.size()) : 0, maxFood, id);
     if (!isMachineUnlocked && places_.current()) {
         places_.current()->SetActive(false);  // a locked machine shows no places
     }
-    if (md && !md->count.empty()) {
-        maxFood = md->count[static_cast<std::size_t>(LevelIndex(md->count.size()))];
-    }
-    maxFood = places_.Clamp(maxFood, id);
-    ShowObject(smoke, false);
+    ShowPart(smoke, false);
 }
 
 void AutoCooker::Handle(const Message& message) {
@@ -90,7 +78,7 @@ void AutoCooker::Work() {
     if (!CanStartCooking(0)) {
         return;
     }
-    ShowObject(smoke, true);
+    ShowPart(smoke, true);
     state = MachineStates::Working;
     timeRemain = workDuration;
     if (animationController) {
@@ -105,7 +93,7 @@ engine::Routine AutoCooker::Cook() {
     // Counts at least one frame, so cooking_ is set before this goes on.
     co_await RunWorkClock(true);
     cooking_ = 0;
-    ShowObject(smoke, false);
+    ShowPart(smoke, false);
     CompleteWork();
 }
 
@@ -132,20 +120,12 @@ void AutoCooker::CompleteWork() {
     if (animationController) {
         animationController->PlayAnimation("Completed");
     }
-    ShowObject(smoke, false);
-    places_.DisposeAll();
-    for (int k = 0; k < maxFood; ++k) {
-        places_.MakeOn(engine(), itemId, k);
-    }
+    ShowPart(smoke, false);
+    places_.Fill(engine(), itemId, maxFood);
 }
 
 void AutoCooker::OnTakingItem(AssistantCharacter& clerk) {
-    if (!clerk.CanHoldItem()) {
-        return;
-    }
-    if (Food* food = places_.TakeOldest()) {
-        clerk.TakeItem(*food);
-    }
+    places_.GiveOldest(clerk);
 }
 
 StationReport AutoCooker::Report() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/log.hpp"
+#include "level/assistant_character.hpp"
 #include "level/food_factory.hpp"
 
 namespace velmora {
@@ -97,6 +98,49 @@ bool ItemPlaces::Live(const engine::Ref<Food>& item) {
 
 void ItemPlaces::Prune() {
     std::erase_if(items_, [](const engine::Ref<Food>& item) { return !Live(item); });
+}
+
+int ItemPlaces::SetUp(const std::vector<engine::Ref<engine::GameObject>>& sets, int levelIndex,
+                      const std::vector<std::int32_t>* counts, int countIndex, int fallback,
+                      int stationId) {
+    Choose(sets, levelIndex);
+    int wanted = fallback;
+    if (counts && !counts->empty()) {
+        const int last = static_cast<int>(counts->size()) - 1;
+        wanted = (*counts)[static_cast<std::size_t>(std::clamp(countIndex, 0, last))];
+    }
+    return Clamp(wanted, stationId);
+}
+
+void ItemPlaces::Fill(engine::Engine& engine, int itemId, int count) {
+    DisposeAll();
+    for (int k = 0; k < count; ++k) {
+        MakeOn(engine, itemId, k);
+    }
+}
+
+namespace {
+
+bool Give(AssistantCharacter& clerk, Food* (ItemPlaces::*take)(), ItemPlaces& places) {
+    if (!clerk.CanHoldItem()) {
+        return false;
+    }
+    Food* food = (places.*take)();
+    if (!food) {
+        return false;
+    }
+    clerk.TakeItem(*food);
+    return true;
+}
+
+}  // namespace
+
+bool ItemPlaces::GiveOldest(AssistantCharacter& clerk) {
+    return Give(clerk, &ItemPlaces::TakeOldest, *this);
+}
+
+bool ItemPlaces::GiveNewest(AssistantCharacter& clerk) {
+    return Give(clerk, &ItemPlaces::TakeNewest, *this);
 }
 
 }  // namespace velmora

@@ -175,4 +175,10 @@ std::vector<engine::Ref<engine::GameObject>> BuildPlaceSets(engine::GameObject& 
     return sets;
 }
 
+void ShowPart(const engine::Ref<engine::GameObject>& part, bool shown) {
+    if (part) {
+        part->SetActive(shown);
+    }
+}
+
 }  // namespace velmora

@@ -53,4 +53,7 @@ std::vector<engine::Ref<engine::GameObject>> BuildPlaceSets(engine::GameObject& 
                                                             const std::vector<int>& counts,
                                                             float designUnit);
 
+// Shows or hides an optional part of a station (its smoke, its tick); nothing when it has none.
+void ShowPart(const engine::Ref<engine::GameObject>& part, bool shown);
+
 }  // namespace velmora

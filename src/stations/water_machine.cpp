@@ -11,29 +11,17 @@
 #include "engine/time/time.hpp"
 #include "level/assistant_character.hpp"
 #include "level/round_clock_controller.hpp"
+#include "stations/station_parts.hpp"
 
 namespace velmora {
-
-namespace {
-
-void ShowObject(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
-}  // namespace
 
 void WaterMachine::OnEnable() {
     MachineBase::OnEnable();
     const MachineData* md = Initialise();
     if (isMachineUnlocked) {
         places_.DisposeAll();
-        places_.Choose(spawnsPos, LevelIndex(spawnsPos.size()));
-        if (md && !md->count.empty()) {
-            maxFood = md->count[static_cast<std::size_t>(LevelIndex(md->count.size()))];
-        }
-        maxFood = places_.Clamp(maxFood, id);
+        maxFood = places_.SetUp(spawnsPos, LevelIndex(spawnsPos.size()), md ? &md->count : nullptr,
+                                md ? LevelIndex(md->count.size()) : 0, maxFood, id);
         StartAsyncRoutine(SetSkinLater());
     }
     brewing_ = StartRoutine(Brew());
@@ -72,7 +60,7 @@ void WaterMachine::StartBrewing() {
     }
     timeRemain = workDuration;
     brewLeft_ = engine::SecondsToMicros(workDuration);
-    ShowObject(smoke, true);
+    ShowPart(smoke, true);
 }
 
 engine::Routine WaterMachine::Brew() {
@@ -110,11 +98,8 @@ void WaterMachine::CompleteWork() {
         StopRoutine(ticking_);
     }
     ticking_ = StartRoutine(PlayTick());
-    ShowObject(smoke, false);
-    places_.DisposeAll();
-    for (int k = 0; k < maxFood; ++k) {
-        places_.MakeOn(engine(), itemId, k);
-    }
+    ShowPart(smoke, false);
+    places_.Fill(engine(), itemId, maxFood);
     ++batches_;
     if (MessageManager* bus = MessageManager::instance(engine())) {
         bus->SendMessage(Message(VekMessageType::OnDataChange));
@@ -122,9 +107,9 @@ void WaterMachine::CompleteWork() {
 }
 
 engine::Routine WaterMachine::PlayTick() {
-    ShowObject(tick, true);
+    ShowPart(tick, true);
     co_await engine::wait::Seconds(tickSeconds);
-    ShowObject(tick, false);
+    ShowPart(tick, false);
     ticking_ = 0;
 }
 

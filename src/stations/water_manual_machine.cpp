@@ -5,18 +5,9 @@
 #include "data/machine_data.hpp"
 #include "engine/automation/state_hasher.hpp"
 #include "level/assistant_character.hpp"
+#include "stations/station_parts.hpp"
 
 namespace velmora {
-
-namespace {
-
-void ShowObject(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) {
-        object->SetActive(shown);
-    }
-}
-
-}  // namespace
 
 void WaterManualMachine::OnEnable() {
     MachineBase::OnEnable();
@@ -24,12 +15,9 @@ void WaterManualMachine::OnEnable() {
     if (isMachineUnlocked) {
         // It starts empty.
         places_.DisposeAll();
-        places_.Choose(spawnsPos, LevelIndex(spawnsPos.size()));
-        if (md && !md->count.empty()) {
-            maxFood = md->count[static_cast<std::size_t>(LevelIndex(md->count.size()))];
-        }
-        maxFood = places_.Clamp(maxFood, id);
-        ShowObject(smoke, false);
+        maxFood = places_.SetUp(spawnsPos, LevelIndex(spawnsPos.size()), md ? &md->count : nullptr,
+                                md ? LevelIndex(md->count.size()) : 0, maxFood, id);
+        ShowPart(smoke, false);
     }
 }
 
@@ -57,7 +45,7 @@ void WaterManualMachine::Work() {
         return;
     }
     PlayClerk(AssistantCharacter::WORK);
-    ShowObject(smoke, true);
+    ShowPart(smoke, true);
     StartWorkRoutine(Step());
 }
 
@@ -74,7 +62,7 @@ void WaterManualMachine::CompleteWork() {
     if (timeRemain > 0) {
         PlayClerk("Idle");
     }
-    ShowObject(smoke, false);
+    ShowPart(smoke, false);
     // A step still running ends at its next frame, adding another item if there is room.
     if (stepRunning()) {
         SetTimeRemain(0, true);
@@ -84,20 +72,12 @@ void WaterManualMachine::CompleteWork() {
     if (oneItemAtATime) {
         places_.MakeOn(engine(), itemId, places_.Count());
     } else {
-        places_.DisposeAll();
-        for (int k = 0; k < maxFood; ++k) {
-            places_.MakeOn(engine(), itemId, k);
-        }
+        places_.Fill(engine(), itemId, maxFood);
     }
 }
 
 void WaterManualMachine::OnTakingItem(AssistantCharacter& clerk) {
-    if (!clerk.CanHoldItem()) {
-        return;
-    }
-    if (Food* food = places_.TakeNewest()) {
-        clerk.TakeItem(*food);
-    }
+    places_.GiveNewest(clerk);
 }
 
 StationReport WaterManualMachine::Report() const {
