@@ -243,6 +243,16 @@ void CustomerController::TimeOut() {
     IsWaiting = false;
 }
 
+void CustomerController::ResetWaitClock() {
+    if (!waitActive_ || timedOut_ || gameEnded_) {
+        return;
+    }
+    // The wait routine adds the frame's game time to this and redraws the clock from it.
+    elapsed_ = 0;
+    timeEslapse = 0;
+    isLike = true;
+}
+
 bool CustomerController::StopWaiting(int delay) {
     if (!waitActive_ || timedOut_ || gameEnded_) {
         return false;

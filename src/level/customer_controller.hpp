@@ -102,6 +102,9 @@ public:
     // Does nothing (returns false) unless a wait is being served: a second call, a guest whose
     // patience ran out, or a level that ended.
     bool StopWaiting(int delay);
+    // The candy: the current wait starts over in its first phase and the guest likes it again.
+    // Nothing for a guest that is not waiting.
+    void ResetWaitClock();
     void ChangeClockType(bool isFront);
     void SpawnProductById(int id);
     void SpawnCoinEffect(int amount);
