@@ -58,14 +58,30 @@ void RoundClockController::SetFillAmount(float fill, int clockIndex) {
     }
     fills_[static_cast<std::size_t>(current_)] = fill;
     if (engine::GameObject* face = clocks[static_cast<std::size_t>(current_)].get()) {
-        if (auto* image = face->GetComponent<engine::Image>()) {
+        FacePictures& pictures = PicturesOf(*face, current_);
+        if (engine::Image* image = pictures.image.get()) {
             image->SetFillAmount(fill);
         }
-        if (auto* picture = face->GetComponent<engine::SpriteRenderer>()) {
+        if (engine::SpriteRenderer* picture = pictures.picture.get()) {
             picture->fillAmount = std::clamp(fill, 0.0f, 1.0f);
             picture->fillBackAlpha = kFaceBackAlpha;
         }
     }
+}
+
+RoundClockController::FacePictures& RoundClockController::PicturesOf(engine::GameObject& face,
+                                                                     int clockIndex) {
+    FacePictures& known = pictures_[static_cast<std::size_t>(clockIndex)];
+    const auto gone = [](const engine::Component* c) { return c && c->destroyRequested(); };
+    if (known.face != face.objectId() || known.components != face.components().size() ||
+        gone(known.image.get()) || gone(known.picture.get())) {
+        known.face = face.objectId();
+        known.components = face.components().size();
+        known.image = engine::Ref<engine::Image>(face.GetComponent<engine::Image>());
+        known.picture =
+            engine::Ref<engine::SpriteRenderer>(face.GetComponent<engine::SpriteRenderer>());
+    }
+    return known;
 }
 
 void RoundClockController::SetFillAmount(float fill, bool isCooking) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "engine/routine/routine.hpp"
 #include "engine/scene/component.hpp"
@@ -8,7 +9,9 @@
 
 namespace engine {
 class GameObject;
-}
+class Image;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace velmora {
 
@@ -38,13 +41,24 @@ public:
     void HashState(engine::StateHasher& hasher) const override;
 
 private:
+    // A face's fill pictures, looked up once and again only when its components change: the fill
+    // is set every frame of a guest's wait.
+    struct FacePictures {
+        engine::ObjectId face;
+        std::size_t components = 0;
+        engine::Ref<engine::Image> image;
+        engine::Ref<engine::SpriteRenderer> picture;
+    };
+
     void Show(int clockIndex, bool appear);
     engine::Routine HideLater();
+    FacePictures& PicturesOf(engine::GameObject& face, int clockIndex);
 
     int current_ = kHidden;
     bool active_ = false;
     std::array<float, kFaces> fills_{};
     engine::RoutineId hiding_ = 0;
+    std::array<FacePictures, kFaces> pictures_{};
 };
 
 }  // namespace velmora
