@@ -252,7 +252,12 @@ void RegisterSceneBuilders(engine::AsyncSceneLoader& loader) {
     loader.RegisterBuilder(SceneController::kLoadingScene, BuildLoading);
     loader.RegisterBuilder(BootSequence::kSplashScene, BuildSplash);
     loader.RegisterBuilder(SceneLoader::kLobbyScene, BuildInterimMenu);
-    loader.RegisterPrefixBuilder(kLevelScenePrefix, BuildLevel);
+    // A level scene exists only for a level of the catalogue: any other name is a scene not
+    // found, whoever asks for it.
+    engine::Engine& engine = loader.engine();
+    loader.RegisterPrefixBuilder(kLevelScenePrefix, BuildLevel, [&engine](const std::string& name) {
+        return LevelDataController::Instance(engine) && FindCatalogueLevel(engine, name);
+    });
 }
 
 std::string WhyNotLoadableByName(engine::Engine& engine, const std::string& sceneName) {

@@ -6,6 +6,7 @@
 #include "data/level_data_controller.hpp"
 #include "data/player_classify_controller.hpp"
 #include "engine/automation/driver.hpp"
+#include "engine/scene/async_scene_loader.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "online/local_analytics.hpp"
@@ -170,6 +171,10 @@ TEST_F(SceneFlowTest, GameCodeCannotLoadTheGamesOwnScenesOrLevelsTheCatalogueLac
         EXPECT_FALSE(scenes->LoadScene(name)) << name;
     }
     EXPECT_FALSE(scenes->isChanging());
+    // Below the scene flow too: the loader has no level scene the catalogue lacks.
+    auto& loader = eng().system<engine::AsyncSceneLoader>();
+    EXPECT_THROW(loader.LoadSceneAsync("Hotel_9_9"), engine::SceneNotFoundError);
+    EXPECT_TRUE(loader.HasBuilder("Hotel_1_2"));
     EXPECT_TRUE(scenes->LoadScene("Hotel_1_2"));
 }
 

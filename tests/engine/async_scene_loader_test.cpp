@@ -92,6 +92,16 @@ TEST_F(AsyncSceneLoaderTest, PrefixBuilderServesAFamilyOfScenes) {
     EXPECT_EQ(built, "Hotel_2_7");
 }
 
+TEST_F(AsyncSceneLoaderTest, APrefixBuilderMakesOnlyTheScenesItAccepts) {
+    loader().RegisterPrefixBuilder(
+        "Hotel_", [](engine::SceneBuildContext&) {},
+        [](const std::string& name) { return name == "Hotel_1_1"; });
+    EXPECT_TRUE(loader().HasBuilder("Hotel_1_1"));
+    EXPECT_FALSE(loader().HasBuilder("Hotel_9_9"));
+    EXPECT_THROW(loader().LoadSceneAsync("Hotel_9_9"), engine::SceneNotFoundError);
+    EXPECT_THROW(loader().LoadSceneNow("Hotel_9_9"), engine::SceneNotFoundError);
+}
+
 TEST_F(AsyncSceneLoaderTest, UnloadFromItsOwnRoutineCompletesAtTheEndOfTheFrame) {
     engine::Scene& level = loader().LoadSceneNow("Level");
     auto& self = level.Find("Root")->AddComponent<SelfUnloader>();

@@ -21,17 +21,20 @@ void AsyncSceneLoader::RegisterBuilder(const std::string& sceneName, Builder bui
     builders_[sceneName] = std::move(builder);
 }
 
-void AsyncSceneLoader::RegisterPrefixBuilder(const std::string& prefix, Builder builder) {
-    prefixBuilders_.emplace_back(prefix, std::move(builder));
+void AsyncSceneLoader::RegisterPrefixBuilder(const std::string& prefix, Builder builder,
+                                             Accepts accepts) {
+    prefixBuilders_.push_back({prefix, std::move(builder), std::move(accepts)});
 }
 
 const AsyncSceneLoader::Builder* AsyncSceneLoader::FindBuilder(const std::string& sceneName) const {
     if (const auto it = builders_.find(sceneName); it != builders_.end()) {
         return &it->second;
     }
-    for (const auto& [prefix, builder] : prefixBuilders_) {
-        if (sceneName.size() > prefix.size() && sceneName.compare(0, prefix.size(), prefix) == 0) {
-            return &builder;
+    for (const PrefixBuilder& family : prefixBuilders_) {
+        const std::string& prefix = family.prefix;
+        if (sceneName.size() > prefix.size() && sceneName.compare(0, prefix.size(), prefix) == 0 &&
+            (!family.accepts || family.accepts(sceneName))) {
+            return &family.builder;
         }
     }
     return nullptr;

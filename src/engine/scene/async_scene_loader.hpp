@@ -36,10 +36,14 @@ public:
     ~AsyncSceneLoader() override;
 
     void RegisterBuilder(const std::string& sceneName, Builder builder);
+    // Whether a family's builder makes the scene of this name.
+    using Accepts = std::function<bool(const std::string& sceneName)>;
     // A builder for every scene whose name starts with `prefix` and has no builder of its own (a
-    // family of scenes such as the levels). The scene's name is context.scene().name().
-    void RegisterPrefixBuilder(const std::string& prefix, Builder builder);
+    // family of scenes such as the levels). The scene's name is context.scene().name(). With
+    // `accepts`, only the names it accepts have this builder: any other is a scene not found.
+    void RegisterPrefixBuilder(const std::string& prefix, Builder builder, Accepts accepts = {});
     bool HasBuilder(const std::string& sceneName) const;
+    Engine& engine() const { return engine_; }
     std::vector<std::string> BuilderNames() const;
 
     // Throws SceneNotFoundError for a name without a builder.
@@ -74,7 +78,12 @@ private:
 
     Engine& engine_;
     std::map<std::string, Builder> builders_;
-    std::vector<std::pair<std::string, Builder>> prefixBuilders_;
+    struct PrefixBuilder {
+        std::string prefix;
+        Builder builder;
+        Accepts accepts;
+    };
+    std::vector<PrefixBuilder> prefixBuilders_;
     std::vector<Load> loads_;
     std::vector<Unload> unloads_;
     int beginHook_ = 0;
