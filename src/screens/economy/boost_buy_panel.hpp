@@ -84,6 +84,7 @@ private:
     int claimAmount_ = 0;  // boosts waiting on the claim card (0: the offers show)
     engine::Ref<engine::GameObject> offers_;
     engine::Ref<engine::GameObject> claim_;
+    engine::Ref<engine::GameObject> closeButton_;
     engine::Ref<engine::Button> adButton_;
     engine::Ref<engine::GameObject> gemRow_;
     engine::Ref<engine::Text> claimText_;
