@@ -51,6 +51,7 @@ public:
         CheckBoosts();
         CheckPassHelper();
         CheckPlayerClassify();
+        CheckGameEvents();
         CheckEveryJsonParses();
     }
 
@@ -411,6 +412,53 @@ private:
                     Report(asset->path, Text("class ", c, ": placement \"", s.adsName,
                                              "\" has a negative value"));
                 }
+            }
+        }
+    }
+
+    // Tutorial events keep their plain id in the save's tutorialsData, beside the markers the
+    // screens store there: an event id equal to one of them would read as already completed.
+    void CheckGameEvents() {
+        auto asset = assets_.Load("game_events");
+        if (!asset) {
+            return;  // no authored events
+        }
+        ++documents;
+        parsed_.insert(asset->path);
+        nlohmann::ordered_json events;
+        engine::json::ReadError error;
+        if (!engine::json::Parse(asset->text, events, error) || !events.is_array()) {
+            Report(asset->path, "not an array of events");
+            return;
+        }
+        std::map<long long, std::string> markers = {{7, "the second-chance marker"},
+                                                    {300001, "the unlock-notice marker"},
+                                                    {300002, "the start-tutorial marker"},
+                                                    {300300, "the dress-room marker"}};
+        for (int id = 1000000; id <= 5000000; id += 1000000) {
+            markers.emplace(id, Text("the marker of boost ", id));
+        }
+        for (const Hotel& hotel : hotels_) {
+            markers.emplace(hotel.data.id, Text("the first-visit marker of hotel ", hotel.data.id));
+        }
+        for (const auto& [item, owner] : itemOwner_) {
+            for (int level = 1; level <= kMaxItemLevel; ++level) {
+                markers.emplace(static_cast<long long>(item) + level,
+                                Text("the upgrade marker of item ", item, " at level ", level));
+            }
+        }
+        std::set<long long> seen;
+        for (const auto& event : events) {
+            if (!event.is_object() || !event.contains("id") || !event["id"].is_number_integer()) {
+                Report(asset->path, "an event without an integer id");
+                continue;
+            }
+            const long long id = event["id"].get<long long>();
+            if (!seen.insert(id).second) {
+                Report(asset->path, Text("game event id ", id, " is listed twice"));
+            }
+            if (auto it = markers.find(id); it != markers.end()) {
+                Report(asset->path, Text("game event id ", id, " collides with ", it->second));
             }
         }
     }
