@@ -30,12 +30,14 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::string record;  // write the session to this replay file
     std::string replay;  // headless: play this replay file and check it
+    velmora::AdsMode ads = velmora::AdsMode::Local;
     bool help = false;
 };
 
 const char* kUsage =
     "usage: velmora [--headless [--render] [--script FILE|-]]\n"
     "               [--data-dir DIR] [--content-dir DIR] [--seed N] [--record FILE]\n"
+    "               [--ads local|none]\n"
     "       velmora --headless --replay FILE [--content-dir DIR]\n"
     "  --headless        run without a window, reading driver commands (one a line)\n"
     "  --render          with --headless: draw offscreen so that `screenshot FILE` works\n"
@@ -45,6 +47,7 @@ const char* kUsage =
     "  --seed N          seed the game's randomness with N (otherwise drawn and logged)\n"
     "  --record FILE     record the session (inputs, start state, state hashes) to FILE\n"
     "  --replay FILE     with --headless: play a recorded session and check its state hashes\n"
+    "  --ads local|none  the game's own advert cards (the default), or no adverts at all\n"
     "       velmora validate-content [--content-dir DIR]\n"
     "                    check every shipped document; one line per problem\n";
 
@@ -101,6 +104,17 @@ bool Parse(int argc, char** argv, CommandLine& out) {
             if (!value(out.replay)) {
                 return false;
             }
+        } else if (a == "--ads") {
+            std::string text;
+            if (!value(text)) {
+                return false;
+            }
+            const auto mode = velmora::ParseAdsMode(text);
+            if (!mode || text == "ready") {
+                std::cerr << "velmora: --ads takes local or none, got '" << text << "'\n";
+                return false;
+            }
+            out.ads = *mode;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (!a.empty() && a[0] != '-' && out.command.empty()) {
@@ -120,6 +134,7 @@ int RunHeadless(const CommandLine& cl) {
     options.contentDir = cl.contentDir;
     options.seed = cl.seed;
     velmora::Game game(options);
+    game.SetAdsMode(cl.ads);
     engine::Log::SetFile(game.engine().paths().persistentDataPath / "velmora.log");
     engine::Driver driver(game.engine());
     // The journal starts before the boot, so that `record FILE` can write the session whole.
@@ -195,7 +210,7 @@ int main(int argc, char** argv) {
     }
     return velmora::app::ReportContentErrors([&cl] {
         if (!cl.headless) {
-            return velmora::app::RunWindow(cl.dataDir, cl.contentDir, cl.seed, cl.record);
+            return velmora::app::RunWindow(cl.dataDir, cl.contentDir, cl.seed, cl.record, cl.ads);
         }
         return RunHeadless(cl);
     });

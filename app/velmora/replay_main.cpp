@@ -72,6 +72,11 @@ engine::ReplayOutcome ReplaySession(const std::filesystem::path& file,
         return outcome;
     }
     Game game(engine::ReplayEngineOptions(replay, folder.path(), contentDir));
+    // The adverts the session had (older files say "none": they were made before there were any).
+    if (const auto ads = replay.header.environment.find("ads");
+        ads != replay.header.environment.end()) {
+        game.SetAdsMode(ParseAdsMode(ads->second).value_or(AdsMode::Local));
+    }
     engine::ReplayPlayer player(game.engine(), replay);
     game.Boot();
     outcome = player.Run();

@@ -24,7 +24,7 @@ namespace velmora::app {
 #ifdef VELMORA_HAS_WINDOW
 
 int RunWindow(const std::string& dataDir, const std::string& contentDir,
-              std::optional<std::uint64_t> seed, const std::string& recordFile) {
+              std::optional<std::uint64_t> seed, const std::string& recordFile, AdsMode ads) {
     if (engine::sdl::Window::NoDisplayAvailable()) {
         std::cerr << engine::sdl::Window::kNoDisplayMessage << "\n";
         return 1;
@@ -35,6 +35,7 @@ int RunWindow(const std::string& dataDir, const std::string& contentDir,
     options.contentDir = contentDir;
     options.seed = seed;
     Game game(options);
+    game.SetAdsMode(ads);
     engine::Log::SetFile(game.engine().paths().persistentDataPath / "velmora.log");
     std::string error;
     auto window = engine::sdl::Window::Open(engine::sdl::WindowOptions{}, error);
@@ -85,7 +86,7 @@ std::shared_ptr<void> AttachHeadlessRenderer(Game& game, engine::Driver& driver)
 #else
 
 int RunWindow(const std::string&, const std::string&, std::optional<std::uint64_t>,
-              const std::string&) {
+              const std::string&, AdsMode) {
     std::cerr << "velmora: this build has no window (SDL2 was not found); run `velmora --headless`"
               << "\n";
     return 1;

@@ -6,6 +6,7 @@
 #include "core/widgets/simple_panel.hpp"
 #include "engine/app/application_events.hpp"
 #include "engine/engine.hpp"
+#include "online/game_services.hpp"
 
 namespace velmora {
 namespace {
@@ -56,6 +57,10 @@ void BackButton::OnDisable() {
 }
 
 bool BackButton::HandleBack() {
+    // An advert covers everything: it takes the key itself, and nothing below may close.
+    if (engine().system<GameServices>().ads().isShowing()) {
+        return true;
+    }
     engine::Component* top = TopmostPanel(engine());
     if (auto* confirm = dynamic_cast<ConfirmPanelController*>(top)) {
         confirm->OnClickCancel();

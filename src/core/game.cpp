@@ -89,7 +89,10 @@ void Game::Boot() {
     services.AddComponent<AudioController>();
     services.AddComponent<QueuePopupController>();
     services.AddComponent<BackButton>();
-    eng.system<GameServices>();
+    // The local advert stand-in, unless a test installed its own service first.
+    if (GameServices& online = eng.system<GameServices>(); !online.adsInstalled()) {
+        online.SetAds(std::make_unique<LocalAdService>(eng, adsMode_));
+    }
     services.AddComponent<BootSequence>();
     services.SetActive(true);
 
@@ -105,7 +108,7 @@ void Game::Boot() {
         });
     // What the outside world answered at the start, for the replay file's header.
     auto& recorder = eng.system<engine::InputRecorder>();
-    recorder.SetEnvironment("ads", "none");
+    recorder.SetEnvironment("ads", ToString(adsMode_));
     recorder.SetSceneLoader([&eng](const std::string& name) {
         if (SceneController* scenes = SceneController::Instance(eng);
             !scenes || !scenes->LoadScene(name)) {
@@ -118,6 +121,14 @@ void Game::Boot() {
 
     engine::Log::Info("Velmora Hotel booted; data folder ",
                       eng.paths().persistentDataPath.string());
+}
+
+void Game::SetAdsMode(AdsMode mode) {
+    adsMode_ = mode;
+    if (auto* local = dynamic_cast<LocalAdService*>(&engine_->system<GameServices>().ads())) {
+        local->SetMode(mode);
+    }
+    engine_->system<engine::InputRecorder>().SetEnvironment("ads", ToString(mode));
 }
 
 void Game::RegisterDriverCommands(engine::Driver& driver) {
@@ -215,6 +226,32 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                         }
                         throw engine::DriverError("usage: app back|background|foreground");
                     });
+    driver.Register(
+        "ads",
+        "ads [ready|none]: switches the local adverts on or off; alone, says which and "
+        "whether a card shows",
+        [this, eng](const std::vector<std::string>& args) {
+            const IAdService& service = eng->system<GameServices>().ads();
+            if (!args.empty()) {
+                const auto mode = ParseAdsMode(args[0]);
+                if (!mode) {
+                    throw engine::DriverError("usage: ads [ready|none]");
+                }
+                if (!dynamic_cast<const LocalAdService*>(&service)) {
+                    throw engine::DriverError("the adverts are not the local stand-in's");
+                }
+                // The replay file keeps the mode of its start only, so it could not repeat this.
+                if (eng->system<engine::InputRecorder>().isWritingFile()) {
+                    throw engine::DriverError("the adverts cannot be switched while recording");
+                }
+                SetAdsMode(*mode);
+                return "{\"ads\":" + engine::Driver::Quote(ToString(*mode)) + "}";
+            }
+            const auto* local = dynamic_cast<const LocalAdService*>(&service);
+            const char* mode = local ? ToString(local->mode()) : "external";
+            return "{\"ads\":" + engine::Driver::Quote(mode) +
+                   ",\"showing\":" + (service.isShowing() ? "true" : "false") + "}";
+        });
     driver.Register(
         "set-clock", "set-clock ISO-8601: moves the wall clock (UTC) to that moment",
         [eng](const std::vector<std::string>& args) {

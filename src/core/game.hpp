@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/local_ad_service.hpp"
 #include "engine/engine.hpp"
 
 namespace engine {
@@ -22,9 +23,14 @@ public:
     void Boot();
     // Adds the game's automation commands to a headless driver.
     void RegisterDriverCommands(engine::Driver& driver);
+    // Which adverts the local stand-in offers: before Boot, the mode it starts in; after it, a
+    // switch of the running stand-in (a card already showing stays until closed).
+    void SetAdsMode(AdsMode mode);
+    AdsMode adsMode() const { return adsMode_; }
 
 private:
     std::unique_ptr<engine::Engine> engine_;
+    AdsMode adsMode_ = AdsMode::Local;
 };
 
 }  // namespace velmora

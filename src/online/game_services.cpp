@@ -65,6 +65,7 @@ void GameServices::SetCloudSave(std::unique_ptr<ICloudSaveUploader> service) {
 }
 
 IAdService& GameServices::SetAds(std::unique_ptr<IAdService> service) {
+    adsInstalled_ = service != nullptr;
     ads_ = service ? std::move(service) : std::make_unique<NoAdService>(engine_);
     return *ads_;
 }

@@ -34,6 +34,8 @@ public:
     // Installs `service` as the advert network; null installs the stand-in that has no adverts.
     // Returns the installed service.
     IAdService& SetAds(std::unique_ptr<IAdService> service);
+    // Whether SetAds installed a service (the boot then leaves it, so tests may install theirs).
+    bool adsInstalled() const { return adsInstalled_; }
 
     // This device is a registered test device (set by the test-device check of the account code).
     bool isTester() const { return isTester_; }
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<IAnalyticsService> analytics_;
     std::unique_ptr<ICloudSaveUploader> cloudSave_;
     std::unique_ptr<IAdService> ads_;
+    bool adsInstalled_ = false;
     bool isTester_ = false;
 };
 
