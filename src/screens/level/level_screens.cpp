@@ -10,6 +10,8 @@
 #include "level/game_controller.hpp"
 #include "screens/level/level_result_screens.hpp"
 #include "screens/level/level_screen_states.hpp"
+#include "screens/level/second_chance_state.hpp"
+#include "screens/level/violate_panel_state.hpp"
 
 namespace velmora {
 
@@ -39,11 +41,11 @@ LevelScreens Assemble(engine::GameObject& canvas, GameController* controller) {
     AddState<PlayScreen>(main, "PlayState");
     AddState<PauseScreen>(main, "PauseState");
     AddState<QuitScreen>(main, "QuitState");
-    AddState<WinScreen>(main, "WinState");
-    AddState<LoseScreen>(main, "LoseState");
-    AddState<ViolateScreen>(sub, "ViolateState");
-    AddState<SecondChanceScreen>(sub, "SecondChanceState");
-    SecondChanceScreen& ads = AddState<SecondChanceScreen>(sub, "AdsSecondChanceState");
+    AddState<WinState>(main, "WinState");
+    AddState<LoseState>(main, "LoseState");
+    AddState<ViolatePanelState>(sub, "ViolateState");
+    AddState<SecondChanceState>(sub, "SecondChanceState");
+    SecondChanceState& ads = AddState<SecondChanceState>(sub, "AdsSecondChanceState");
     ads.withAdvert = true;
     ads.closeButton = "Window/AdsSecondChanceCloseButton";
 
@@ -58,6 +60,10 @@ LevelScreens Assemble(engine::GameObject& canvas, GameController* controller) {
     if (controller) {
         controller->mainStateMachine = screens.mainStateMachine;
         controller->subStateMachine = screens.subStateMachine;
+        engine::Engine& engine = canvas.engine();
+        controller->shouldShowSecondChanceWithVideo = [&engine] {
+            return SecondChanceState::ShouldShowSecondChanceWithVideo(engine);
+        };
     }
     return screens;
 }
