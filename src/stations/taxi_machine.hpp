@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/math/vec.hpp"
+#include "engine/routine/routine.hpp"
+#include "engine/scene/component.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/object.hpp"
+
+namespace velmora {
+
+class CustomerController;
+class MecanimAnimationController;
+
+// A taxi called for one departing guest: it drives up to its stop, lets the guest board (the
+// guest's conditional wait ends, at once if it stands there, else when it arrives), waits a
+// second and drives off, removing itself at the drive-off point. A taxi whose guest is gone only
+// stops, waits and drives off.
+//
+// Driving moves the taxi straight towards its destination by speed × frame time, never more than
+// the distance left, so it neither overshoots nor swings about the point however fast it is or
+// however long a frame lasts.
+class Taxi : public engine::Component {
+public:
+    static constexpr double kStopSeconds = 1.0;  // game time at the stop after the guest boards
+    static constexpr float kArrived = 0.1f;      // design units from the point: arrived
+
+    engine::Ref<engine::GameObject> target;        // the stop
+    engine::Ref<engine::GameObject> disposePoint;  // the drive-off point
+    engine::Ref<CustomerController> currentCustomer;
+    float speed = 4;                                   // design units per second
+    float designUnit = 1;                              // world units of one design unit
+    engine::Ref<MecanimAnimationController> animator;  // "Work" driving, "Completed" stopped
+
+    bool stopped() const { return stopped_; }  // at the stop, the guest released
+    bool leaving() const { return leaving_; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    engine::Routine Run();
+    engine::Routine DriveTo(engine::Vec3 destination);
+    void Play(const char* state);
+
+    bool started_ = false;
+    bool stopped_ = false;
+    bool leaving_ = false;
+};
+
+}  // namespace velmora
