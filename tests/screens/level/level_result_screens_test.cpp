@@ -360,6 +360,18 @@ TEST_F(LevelResultScreensTest, WinTallyCountsUpAndTheAdvertDoublesItOnce) {
     EXPECT_EQ(save().coin, coins);
 }
 
+TEST_F(LevelResultScreensTest, TheRewardIsCountedInSixtyFourBitsAndClampedToTheCoinCap) {
+    GameController& loop = StartLevel(MakeLevel(60, 10, {0, 1, 2}), false);
+    loop.coinGain = GameData::kMaxCount - 200;
+    EXPECT_EQ(LevelReward(loop), GameData::kMaxCount - 50);  // and 150 for the three conditions
+    loop.likeGain = 1000;
+    EXPECT_EQ(LevelReward(loop), GameData::kMaxCount);
+    EXPECT_EQ(LevelReward(loop, 2), GameData::kMaxCount);
+    loop.coinGain = -1000;
+    loop.likeGain = 0;
+    EXPECT_EQ(LevelReward(loop), 0);
+}
+
 TEST_F(LevelResultScreensTest, ADoubleTapOnContinueLoadsTheMenuOnce) {
     StartLevelWithScreens(MakeLevel(2, 0, {}));
     Play();
