@@ -183,6 +183,27 @@ TEST_F(FireplaceTest, AGuestJoiningLateNeedsASecondBurnAndWalkingGuestsDoNotWarm
     EXPECT_GT(walker.subTimeElapse, 0) << "it reached the queue during the second burn";
 }
 
+TEST_F(FireplaceTest, TwoWarmGuestsAreLetThroughOneByOneFromTheHeadPlace) {
+    Fireplace& fire = PlaceFire();
+    Restock();
+    CustomerController& first = Guest();
+    CustomerController& second = Guest(kHead + fire.offSet * kUnit);
+    ASSERT_GE(FramesUntil([&] { return Queued(first) && Queued(second); }), 0);
+    const int coins = game_->coinGain;
+    ASSERT_GE(Light(), 0);
+    ASSERT_GE(FramesUntil([&] { return !first.IsWaiting; }), 0);
+    EXPECT_GE(second.subTimeElapse, Fireplace::kWarmSeconds) << "warmed at the same time";
+    EXPECT_TRUE(second.IsWaiting) << "not at the head place";
+    EXPECT_EQ(game_->coinGain, coins + kFee);
+
+    // It moves up once the first guest has left the queue after its thanks.
+    const int moved = FramesUntil([&] { return !second.IsWaiting; });
+    EXPECT_GT(moved, FramesIn(Fireplace::kLetThroughDelayMs / 1000.0) - 2);
+    EXPECT_LT(moved, FramesIn(Fireplace::kLetThroughDelayMs / 1000.0 + 0.5));
+    EXPECT_FALSE(Queued(first));
+    EXPECT_EQ(game_->coinGain, coins + 2 * kFee);
+}
+
 TEST_F(FireplaceTest, GuestsTheFireDoesNotServeGoStraightToCheckInUntinted) {
     PlaceFire();
     CustomerController& guest = Guest(kHead, 0);
