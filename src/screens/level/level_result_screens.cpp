@@ -319,14 +319,66 @@ engine::Routine WinState::EarnReward() {
     InitiatePanel(2);
 }
 
-void WinState::ClickContinue() {
+bool WinState::AcceptPress() {
     const double now = time().realtimeSinceStartup();
     if (leaving_ || adShowing_ || now - timeStamp_ < kGuardSeconds) {
-        return;
+        return false;
     }
     timeStamp_ = now;
     leaving_ = true;
-    StartRoutine(Leave());
+    return true;
+}
+
+void WinState::ClickContinue() {
+    if (AcceptPress()) {
+        StartRoutine(Leave());
+    }
+}
+
+void WinState::OnClickTutorialContinue(const std::string& sceneName) {
+    if (AcceptPress()) {
+        GrantTutorialReward();
+        StartRoutine(LeaveTo(sceneName));
+    }
+}
+
+void WinState::OnClickMenuTutorialContinue(const std::string& sceneName) {
+    if (AcceptPress()) {
+        StartRoutine(LeaveTo(sceneName));
+    }
+}
+
+void WinState::GrantTutorialReward() {
+    LevelDataController* levels = LevelDataController::Instance(engine());
+    DataController* data = DataController::Instance(engine());
+    if (!levels || !data || !data->gameData) {
+        engine::Log::Error("the win screen has no save to pay the tutorial level into");
+        return;
+    }
+    if (const auto& passed = levels->latestPassLevel) {
+        if (LevelState* state = data->GetLevelById(passed->chapter, passed->id)) {
+            state->level = 1;
+        }
+    }
+    data->AddCoin(levels->totalCoinGain);
+    engine().system<GameServices>().analytics().LogEvent(
+        analytics::kEventEarnVirtualCurrency,
+        {{analytics::kParameterVirtualCurrencyName, std::string("coin")},
+         {analytics::kParameterValue, std::int64_t{levels->totalCoinGain}},
+         {"source", std::string("level")}});
+    data->SetHeart(std::min(DataController::kMaxHearts, data->Heart() + 1));
+    levels->latestPassLevel = nullptr;
+    if (auto second = levels->GetLevelData(1, 2)) {
+        levels->currentLevel = second;
+    }
+}
+
+engine::Routine WinState::LeaveTo(std::string sceneName) {
+    PlayClip(gameObject(), "Disappear");
+    co_await engine::wait::RealSeconds(kLeaveSeconds);
+    if (SceneController* scenes = SceneController::Instance(engine())) {
+        scenes->LoadScene(sceneName, true);
+    }
 }
 
 engine::Routine WinState::Leave() {

@@ -44,6 +44,11 @@ public:
 
     void ClickContinue();
     void ClickAd();
+    // The buttons of the tutorial levels, which go to `sceneName` saving first. The first one
+    // pays the reward at once instead of through the lobby: the level passed, its coins, a heart
+    // back and the hotel's second level as the current one.
+    void OnClickTutorialContinue(const std::string& sceneName);
+    void OnClickMenuTutorialContinue(const std::string& sceneName);
 
     // The shown values (they count up to the tally).
     std::int32_t totalCoin() const { return totalCoin_; }
@@ -65,6 +70,9 @@ private:
     void OnAdFinished(AdResult result);
     engine::Routine EarnReward();
     engine::Routine Leave();
+    bool AcceptPress();
+    void GrantTutorialReward();
+    engine::Routine LeaveTo(std::string sceneName);
     void SetX2Interactable(bool interactable) const;
     void ShowCount(const std::string& path, std::int32_t value) const;
 

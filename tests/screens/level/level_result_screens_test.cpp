@@ -372,6 +372,30 @@ TEST_F(LevelResultScreensTest, TheRewardIsCountedInSixtyFourBitsAndClampedToTheC
     EXPECT_EQ(LevelReward(loop), 0);
 }
 
+TEST_F(LevelResultScreensTest, TheTutorialLevelsContinuePaysAtOnceAndOnlyOnce) {
+    GameController& loop = StartLevelWithScreens(MakeLevel(2, 10, {}));
+    save().heart = 5;
+    const std::int32_t coins = save().coin;
+    Play();
+    loop.AddCoinGain(10);
+    StepUntil([&] { return MainState() == "WinState"; }, kFramesPerSecond * 10);
+    WinState& win = *screens_.mainStateMachine->currentState()->GetComponent<WinState>();
+    LevelDataController& levels = *LevelDataController::Instance(eng());
+    EXPECT_EQ(levels.totalCoinGain, 10);
+    EXPECT_EQ(save().coin, coins);
+    win.OnClickTutorialContinue("Menu");
+    win.OnClickTutorialContinue("Menu");
+    EXPECT_EQ(save().coin, coins + 10);
+    EXPECT_EQ(save().heart, 5);  // never above the cap
+    EXPECT_EQ(levels.latestPassLevel, nullptr);
+    ASSERT_TRUE(levels.currentLevel);
+    EXPECT_EQ(levels.currentLevel->id, 2);
+    Frames(static_cast<int>(WinState::kLeaveSeconds * kFramesPerSecond) - 2);
+    EXPECT_FALSE(SceneController::Instance(eng())->isChanging());
+    Frames(3);
+    EXPECT_TRUE(SceneController::Instance(eng())->isChanging());
+}
+
 TEST_F(LevelResultScreensTest, ADoubleTapOnContinueLoadsTheMenuOnce) {
     StartLevelWithScreens(MakeLevel(2, 0, {}));
     Play();
