@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#include "data/boost_type.hpp"
+#include "engine/nav/nav_agent.hpp"
+#include "level/food.hpp"
+#include "stations/float_storage.hpp"
+#include "stations/queue_station_test.hpp"
 #include "stations/rest_room_test.hpp"
 #include "stations/taxi_machine.hpp"
 
@@ -67,6 +72,85 @@ INSTANTIATE_TEST_SUITE_P(Frames, TaxiDrive,
                                            DriveCase{"TenFramesASecond", 6, 5},
                                            DriveCase{"FasterThanAFrame", 6, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+constexpr int kStorageId = 960;
+constexpr int kFloat = 100;  // worth ingredient 100's 5 coins
+constexpr double kStep = 1;  // seconds of the clerk's work step
+
+class FloatStorageTest : public QueueStationTest {
+protected:
+    static constexpr engine::Vec3 kCentre{640, 420, 0};
+
+    FloatStorage& Place() {
+        Machine(kStorageId, 1, {kStep, kStep});
+        AddTemplates({Item(kFloat, {100})});
+        engine::GameObject& centre = scene().CreateRoot("FloatQueue");
+        centre.transform().SetPosition(kCentre);
+        engine::GameObject& end = scene().CreateRoot("FloatExit");
+        end.transform().SetPosition(kExit);
+        return AddStation<FloatStorage>("FloatStorage", kStorageId, {640, 300}, {640, 360},
+                                        [&](FloatStorage& station) {
+                                            station.itemId = kFloat;
+                                            station.receiptTableId = kDeskId;
+                                            station.queueTarget = &centre;
+                                            station.disposePos = &end;
+                                        });
+    }
+};
+
+TEST_F(FloatStorageTest, GuestsTakeTheirFirstPlacesAlternatelyLeftAndRightOfTheCentre) {
+    FloatStorage& station = Place();
+    PlayLevel();
+    std::vector<CustomerController*> guests;
+    for (int n = 0; n < 5; ++n) {
+        guests.push_back(&Guest());
+        station.TakeCustomer(guests.back()->gameObject());
+    }
+    Frames(1);
+    const float expected[] = {-1, 1, -2, 2, -3};
+    for (int n = 0; n < 5; ++n) {
+        const auto* agent = guests[n]->gameObject().GetComponent<engine::NavAgent>();
+        ASSERT_TRUE(agent && agent->hasDestination()) << n;
+        EXPECT_NEAR(agent->destination().x, kCentre.x + expected[n] * kUnit, 1) << n;
+    }
+}
+
+class FloatStorageCoins : public FloatStorageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FloatStorageCoins, TheServedGuestPaysTheFloatsValueAndLeavesCarryingIt) {
+    if (GetParam()) {
+        levels().boosts = {BoostType::DoubleCoin};
+    }
+    FloatStorage& station = Place();
+    PlayLevel();
+    const engine::Ref<CustomerController> guest(Guest());
+    station.TakeCustomer(guest->gameObject());
+    ASSERT_GT(FramesUntil([&] { return station.HeadAtPlace(); }, 600), 0);
+
+    Tap(station);
+    ASSERT_GT(FramesUntil([&] { return station.stepRunning(); }, 600), 0);
+    const int step = FramesIn(kStep);
+    const int paid = FramesUntil([&] { return game_->coinGain > 0; }, step + 10);
+    EXPECT_GE(paid, step - 1);
+    EXPECT_LE(paid, step + 1);
+    EXPECT_EQ(game_->coinGain, GetParam() ? 10 : 5);
+    bool carries = false;
+    for (std::size_t i = 0; i < guest->gameObject().childCount(); ++i) {
+        const Food* food = guest->gameObject().child(i).GetComponent<Food>();
+        carries = carries || (food && food->FoodId() == kFloat);
+    }
+    EXPECT_TRUE(carries);
+    EXPECT_TRUE(station.waitingCustomers.empty());
+
+    ASSERT_GT(FramesUntil([&] { return !Alive(guest); }, 1200), 0);
+    EXPECT_TRUE(station.queueCustomers.empty());
+    EXPECT_EQ(game_->coinGain, GetParam() ? 10 : 5);  // paid once
+}
+
+INSTANTIATE_TEST_SUITE_P(Boost, FloatStorageCoins, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "DoubleCoin" : "Plain");
+                         });
 
 }  // namespace
 }  // namespace velmora::testing
