@@ -62,6 +62,13 @@ void Fireplace::OnEnable() {
     queueRoutine_ = StartRoutine(QueueLoop());
 }
 
+void Fireplace::OnDisable() {
+    MachineBase::OnDisable();
+    burnRoutine_ = 0;
+    queueRoutine_ = 0;
+    burning_ = false;
+}
+
 engine::Routine Fireplace::SetSkinLater() {
     co_await engine::wait::Seconds(kSkinDelay);
     if (MecanimAnimationController* fire = mecanimController.get()) {

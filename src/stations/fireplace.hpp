@@ -89,6 +89,8 @@ public:
 
 protected:
     void OnEnable() override;
+    // The engine stops the fire's routines with its object: it no longer burns.
+    void OnDisable() override;
     void OnGameEnd() override;
 
 private:
