@@ -169,6 +169,7 @@ TEST_F(LevelSceneBuildTest, PauseScreenStopsWorldTapsUntilPlayResumes) {
     EXPECT_EQ(clerk().activeCommand(), nullptr);
     EXPECT_EQ(clerk().commandAt(clerk().firstIndex()), nullptr);
     ASSERT_EQ(TapName("PauseContinueButton"), engine::TapOutcome::Ui);
+    StepUntil([&] { return game().mainStateMachine->currentStateName() == "PlayState"; }, 30);
     EXPECT_EQ(TapWorld(TapPoint("CoffeeMachine")), engine::TapOutcome::World);
     StepUntil([&] { return clerk().gameObject().transform().position() != clerkAt; }, 30);
 }

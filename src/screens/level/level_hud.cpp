@@ -92,7 +92,10 @@ void Move(engine::GameObject* object, engine::Vec2 anchor, engine::Vec2 at) {
 }  // namespace
 
 std::string FormatRemainingTime(double seconds) {
-    const long long whole = seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0;
+    // Clamped at 0 (never a negative part) and below what a whole number holds (NaN reads 0).
+    constexpr double kLongest = 1e15;
+    const long long whole =
+        seconds > 0 ? static_cast<long long>(std::floor(std::min(seconds, kLongest))) : 0;
     char text[16];
     std::snprintf(text, sizeof text, "%lld:%02lld", (whole / 60) % 60, whole % 60);
     return text;

@@ -1,5 +1,7 @@
 #include "screens/level/level_hud.hpp"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input_router.hpp"
@@ -46,7 +48,8 @@ protected:
 
 TEST(FormatRemainingTimeTest, WholeMinutesAndTwoDigitSeconds) {
     const std::pair<double, const char*> cases[] = {
-        {65.2, "1:05"}, {9.99, "0:09"}, {750, "12:30"}, {0, "0:00"}, {-3, "0:00"}, {3605, "0:05"},
+        {65.2, "1:05"}, {9.99, "0:09"},   {750, "12:30"}, {0, "0:00"},      {-3, "0:00"},
+        {3605, "0:05"}, {59.999, "0:59"}, {60, "1:00"},   {1e300, "46:40"}, {std::nan(""), "0:00"},
     };
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(FormatRemainingTime(seconds), text) << seconds;

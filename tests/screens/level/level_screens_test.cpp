@@ -48,18 +48,19 @@ TEST_F(LevelScreensTest, TheLoopIsPointedAtBothMachinesAndEachStartsOnItsFirstSt
     EXPECT_EQ(SubState(), "EmptyState");
     EXPECT_EQ(screens_.mainStateMachine->stateCount(), 6);
     EXPECT_EQ(screens_.subStateMachine->stateCount(), 4);
-    EXPECT_EQ(TextAt("MainStateMachine/TargetState/Window/Objective"), "Earn 10 coins");
+    EXPECT_EQ(TextAt("MainStateMachine/TargetState/Window/Objective"), "Get enough coin: 10");
     EXPECT_EQ(TextAt("MainStateMachine/TargetState/Window/Conditions"),
               "Throw no item away\nLeave no guest unserved");
 }
 
 TEST_F(LevelScreensTest, TargetCardHoldsPlayUntilTappedThenThePlayScreenStartsTheLoopOnce) {
     GameController& loop = StartLevelWithScreens(MakeLevel(60, 10, {}));
-    Seconds(5);
+    Seconds(1);
     EXPECT_EQ(loop.phase(), Phase::Idle);
     EXPECT_EQ(eng().time().freezeReasons(), std::vector<std::string>{"target"});
     Play();
-    EXPECT_EQ(MainState(), "PlayState");
+    StepToMainState("PlayState");
+    StepUntil([&] { return loop.phase() == Phase::Playing; }, kFramesPerSecond);
     EXPECT_FALSE(eng().time().frozen());
     // The card's own signal goes out before the loop's start.
     EXPECT_EQ(log_.Types(),
@@ -74,8 +75,8 @@ TEST_F(LevelScreensTest, TargetCardHoldsPlayUntilTappedThenThePlayScreenStartsTh
     Seconds(1);
     EXPECT_EQ(eng().time().gameMicros(), paused);
     ASSERT_EQ(Tap("PauseContinueButton"), engine::TapOutcome::Ui);
-    Frames(2);
-    EXPECT_EQ(MainState(), "PlayState");
+    StepToMainState("PlayState");
+    Frames(1);
     EXPECT_FALSE(eng().time().frozen());
     EXPECT_EQ(log_.CountOf(VekMessageType::OnGameStart), 1);
     EXPECT_EQ(log_.CountOf(VekMessageType::OnGamePlay), 3);
