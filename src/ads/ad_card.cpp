@@ -18,6 +18,7 @@ namespace velmora {
 namespace {
 
 constexpr engine::Color kInk{0.16f, 0.11f, 0.09f, 1};
+constexpr engine::Color kPaper{1, 0.97f, 0.9f, 1};
 constexpr engine::Color kDim{0.16f, 0.11f, 0.09f, 0.94f};
 
 engine::Text& AddText(engine::GameObject& parent, const std::string& name, float fontSize) {
@@ -65,28 +66,31 @@ void AdCard::Build(const Promotion& promotion) {
     panel.type = engine::ImageType::Sliced;
     panel.rectTransform().Place({0.5f, 0.5f}, {660, 600});
 
-    engine::Text& badge = AddText(card, "Badge", 24);
+    // The badge and the title sit on the window's wooden header band: light text.
+    engine::Text& badge = AddText(card, "Badge", 22);
     badge.text = text.Get("ad_badge", "Advert");
+    badge.color = kPaper;
     badge.alignment = engine::TextAnchor::UpperLeft;
-    badge.rectTransform().Place({0, 0}, {200, 36}, {28, 22});
+    badge.rectTransform().Place({0, 0}, {200, 30}, {28, 16});
 
-    engine::Text& title = AddText(card, "Title", 48);
+    engine::Text& title = AddText(card, "Title", 44);
     title.text = promotion.hotelName;
-    title.rectTransform().Place({0.5f, 0}, {520, 64}, {0, 60});
+    title.color = kPaper;
+    title.rectTransform().Place({0.5f, 0}, {460, 62}, {0, 48});
 
     engine::GameObject& pictureObject = card.CreateChild("Picture");
     engine::Image& picture = pictureObject.AddComponent<engine::Image>();
     picture.sprite = promotion.picture;
     picture.preserveAspect = true;
     picture.raycastTarget = false;
-    picture.rectTransform().Place({0.5f, 0}, {560, 315}, {0, 140});
+    picture.rectTransform().Place({0.5f, 0}, {516, 290}, {0, 132});
 
     engine::Text& tagline = AddText(card, "Tagline", 28);
     tagline.text = text.Get("ad_tagline", "A Velmora hotel. Guests are waiting: come and run it!");
-    tagline.rectTransform().Place({0.5f, 1}, {580, 60}, {0, -96});
+    tagline.rectTransform().Place({0.5f, 1}, {580, 64}, {0, -80});
 
     engine::Text& countdown = AddText(card, "Countdown", 32);
-    countdown.rectTransform().Place({0.5f, 1}, {580, 44}, {0, -30});
+    countdown.rectTransform().Place({0.5f, 1}, {580, 46}, {0, -26});
     countdown_ = engine::Ref<engine::Text>(countdown);
 
     engine::GameObject& close = card.CreateChild("Close", false);
