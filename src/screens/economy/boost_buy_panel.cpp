@@ -161,10 +161,21 @@ void BuyBoostPanel::Build() {
     engine::GameObject& window = Element(gameObject(), "Window", kCentre, kWindowSize, {0, 0});
     auto& back = window.AddComponent<engine::Image>();
     back.sprite = "panel_window";
-    Picture(Element(window, "Icon", kCentre, {120, 120}, {0, -120}), BoostIconSprite(type_));
-    Label(window, "Title", {520, 50}, {0, -200}, 38).text = Localized(engine(), name, name);
-    Label(window, "Description", {520, 70}, {0, -30}, 26).text =
-        Localized(engine(), "boost_" + std::to_string(id), name);
+    Picture(Element(window, "Icon", kCentre, {100, 100}, {0, -112}), BoostIconSprite(type_));
+    // The catalogue's English name reads "Short name: what it does"; without translations the
+    // title takes the short name and the description the rest.
+    std::string title = Localized(engine(), name, name);
+    std::string description = Localized(engine(), "boost_" + std::to_string(id), name);
+    if (const auto colon = name.find(": "); colon != std::string::npos) {
+        if (title == name) {
+            title = name.substr(0, colon);
+        }
+        if (description == name) {
+            description = name.substr(colon + 2);
+        }
+    }
+    Label(window, "Title", {440, 48}, {0, -192}, 38).text = title;
+    Label(window, "Description", {520, 60}, {0, -18}, 26).text = description;
     notice_ = Label(window, "Notice", {520, 36}, {0, 190}, 24);
 
     engine::Button& close = MakeButton(window, "CloseButton", "button_close", {64, 64},

@@ -48,6 +48,8 @@ BoostScript& BuildToggle(engine::GameObject& row, BoostType type, float x, bool 
     const auto id = static_cast<std::int32_t>(type);
     engine::GameObject& object =
         Child(row, "Boost_" + std::to_string(id), {0, 0.5f}, {kSide, kSide}, {x, 0});
+    // Inactive until the toggle knows its kind, so that it first wakes as that kind.
+    object.SetActive(false);
     auto& back = object.AddComponent<engine::Image>();
     back.sprite = "toggle_off";
     auto& button = object.AddComponent<engine::Button>();
@@ -76,6 +78,7 @@ BoostScript& BuildToggle(engine::GameObject& row, BoostType type, float x, bool 
             }
         })
         .Release();
+    object.SetActive(true);
     return script;
 }
 

@@ -31,7 +31,8 @@ constexpr int kMaxShownStock = 100;  // above it the counter reads "99+"
 
 BoostInGameScript& BuildButton(engine::GameObject& parent, const std::string& name, BoostType type,
                                float offset) {
-    engine::GameObject& object = parent.CreateChild(name);
+    // Inactive until the button knows its kind, so that it first wakes as that kind.
+    engine::GameObject& object = parent.CreateChild(name, false);
     object.AddComponent<engine::RectTransform>().Place({1, 1}, {kSide, kSide},
                                                        {-kMargin - offset, -kMargin});
     auto& back = object.AddComponent<engine::Image>();
@@ -66,6 +67,7 @@ BoostInGameScript& BuildButton(engine::GameObject& parent, const std::string& na
             }
         })
         .Release();
+    object.SetActive(true);
     return script;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 #include "screens/economy/boost_test.hpp"
 
 namespace velmora::testing {
@@ -87,6 +88,8 @@ TEST_F(BuyBoostPanelTest, AnAdvertBoughtInALevelPays) {
     BuyBoostPanel::Open(canvas(), BoostType::Candy);
     Step();
     const engine::Micros frozenAt = eng().time().gameMicros();
+    EXPECT_EQ(panel()->gameObject().FindChild("Window/Title")->GetComponent<engine::Text>()->text,
+              "Yummy Candy");
     ASSERT_TRUE(panel()->isAdOffered());
     ASSERT_EQ(TapName("AdButton"), engine::TapOutcome::Ui);
     EXPECT_EQ(ads_->shown, 1);

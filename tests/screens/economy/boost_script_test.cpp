@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/level_data_controller.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "screens/economy/boost_buy_panel.hpp"
 #include "screens/economy/boost_test.hpp"
 
@@ -32,22 +33,23 @@ TEST_F(BoostScriptTest, BoostsChosenInPauseAreDroppedOnCloseAndConsumedOnceOnCon
     stock(BoostType::WorkSpeed) = {static_cast<std::int32_t>(BoostType::WorkSpeed), 2, false};
     const int speedAfterStart = stock(BoostType::MoveSpeed).quantity;
 
-    engine::GameObject& pause = object("PauseState");
+    // A pause panel's row of its own, so that its toggles' names are unique in the scene.
+    engine::GameObject& pause = canvas().CreateChild("PausePanel");
+    pause.AddComponent<engine::RectTransform>().Stretch();
     BoostToggles& toggles = BuildBoostToggles(pause, true);
-    pause.SetActive(true);
     Step();
     ASSERT_TRUE(toggles.Toggle(BoostType::MoveSpeed)->isLocked);
-    TapName(Name(BoostType::MoveSpeed));
+    TapName("PausePanel/BoostToggles/" + Name(BoostType::MoveSpeed));
     EXPECT_TRUE(Chosen(BoostType::MoveSpeed));
 
-    TapName(Name(BoostType::WorkSpeed));
+    TapName("PausePanel/BoostToggles/" + Name(BoostType::WorkSpeed));
     EXPECT_TRUE(Chosen(BoostType::WorkSpeed));
     toggles.Unlock();  // Close
     EXPECT_FALSE(Chosen(BoostType::WorkSpeed));
     EXPECT_TRUE(Chosen(BoostType::MoveSpeed));
     EXPECT_EQ(stock(BoostType::WorkSpeed).quantity, 2);
 
-    TapName(Name(BoostType::WorkSpeed));
+    TapName("PausePanel/BoostToggles/" + Name(BoostType::WorkSpeed));
     toggles.Lock();  // Continue
     EXPECT_TRUE(Chosen(BoostType::WorkSpeed));
     EXPECT_EQ(stock(BoostType::WorkSpeed).quantity, 1);
@@ -59,7 +61,7 @@ TEST_F(BoostScriptTest, BoostsChosenInPauseAreDroppedOnCloseAndConsumedOnceOnCon
     pause.SetActive(true);
     Step();
     EXPECT_TRUE(toggles.Toggle(BoostType::WorkSpeed)->isLocked);
-    TapName(Name(BoostType::WorkSpeed));
+    TapName("PausePanel/BoostToggles/" + Name(BoostType::WorkSpeed));
     toggles.Lock();
     toggles.Unlock();
     EXPECT_TRUE(Chosen(BoostType::WorkSpeed));
