@@ -5,6 +5,7 @@
 #include "data/hotel_data_controller.hpp"
 #include "data/ingredient_data.hpp"
 #include "data/machine_data.hpp"
+#include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 #include "level/assistant_character.hpp"
 #include "level/customer_controller.hpp"
@@ -176,6 +177,11 @@ StationReport SouvenirStall::Report() const {
     report.stock = itemLeft;
     report.capacity = itemMax;
     return report;
+}
+
+void SouvenirStall::HashState(engine::StateHasher& hasher) const {
+    QueueStation::HashState(hasher);
+    hasher.Int(itemLeft).Int(itemMax).Int(static_cast<int>(pendingCheckOutCustomers.size()));
 }
 
 }  // namespace velmora

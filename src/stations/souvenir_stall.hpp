@@ -46,6 +46,7 @@ public:
     void OnSelect() override { OnSelectAfterOrderMachine(); }
     const char* KindName() const override { return "SouvenirStall"; }
     StationReport Report() const override;
+    void HashState(engine::StateHasher& hasher) const override;
 
 protected:
     void OnEnable() override;

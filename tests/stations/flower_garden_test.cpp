@@ -112,5 +112,24 @@ TEST_F(FlowerGardenTest, AGuestOutOfPatiencePaysNothingAndStillGoesToItsRoom) {
     EXPECT_EQ(game_->coinGain, 0);
 }
 
+TEST_F(FlowerGardenTest, TheHatDuringAStepServesOneGuestNotTwo) {
+    FlowerGarden& garden = AddGarden();
+    PlayLevel();
+    CustomerController& first = SendGuest(garden);
+    CustomerController& second = SendGuest(garden);
+    ASSERT_GT(FramesUntil([&] { return garden.queueCustomers.size() == 2; }), 0);
+    ASSERT_GT(FramesUntil([&] { return first.IsWaiting && second.IsWaiting; }), 0);
+
+    Tap(garden);
+    ASSERT_GT(FramesUntil([&] { return garden.stepRunning(); }), 0);
+    garden.CompleteWork();  // the magic hat in the middle of the step
+    EXPECT_EQ(game_->coinGain, 5);
+    EXPECT_FALSE(first.IsWaiting);
+    EXPECT_GT(FramesUntil([&] { return garden.isWorkDone(); }, 3), 0);
+    Frames(FramesIn(1));
+    EXPECT_EQ(game_->coinGain, 5);
+    EXPECT_TRUE(second.IsWaiting);
+}
+
 }  // namespace
 }  // namespace velmora::testing
