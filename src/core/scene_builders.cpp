@@ -23,6 +23,7 @@
 #include "engine/ui/ui_layout.hpp"
 #include "level/level_layout.hpp"
 #include "level/level_scene.hpp"
+#include "screens/lobby/level_settle.hpp"
 
 namespace velmora {
 
@@ -134,6 +135,8 @@ void BuildInterimMenu(engine::SceneBuildContext& context) {
     SetText(Require(context, "MenuCanvas/Notice"),
             Localized(engine, "interim_menu_notice", "Interim menu: the lobby is not built yet."));
     SetText(Require(context, "MenuCanvas/PlayButton/Label"), Localized(engine, "play", "Play"));
+    // Until the lobby's arrival sequence exists, the menu settles the level just won itself.
+    SettleLastLevel(engine);
     LevelDataController* levels = LevelDataController::Instance(engine);
     if (levels && !levels->currentLevel) {
         levels->InitCurrentLevel();
