@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "data/level_data_controller.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "screens/economy/boost_buy_panel.hpp"
 #include "screens/economy/boost_test.hpp"
 
@@ -32,38 +31,39 @@ TEST_F(BoostScriptTest, BoostsChosenInPauseAreDroppedOnCloseAndConsumedOnceOnCon
     StartPlay();
     stock(BoostType::WorkSpeed) = {static_cast<std::int32_t>(BoostType::WorkSpeed), 2, false};
     const int speedAfterStart = stock(BoostType::MoveSpeed).quantity;
+    const auto pauseThenTap = [&](BoostType type) {
+        StepUntil([&] { return TapName("PauseButton") == engine::TapOutcome::Ui; }, 60);
+        Step();
+        ASSERT_EQ(TapName(Name(type)), engine::TapOutcome::Ui);
+    };
+    const auto leaveBy = [&](const char* button) {
+        ASSERT_EQ(TapName(button), engine::TapOutcome::Ui);
+        StepSeconds(0.5);
+        ASSERT_FALSE(eng().time().frozen());
+    };
 
-    // A pause panel's row of its own, so that its toggles' names are unique in the scene.
-    engine::GameObject& pause = canvas().CreateChild("PausePanel");
-    pause.AddComponent<engine::RectTransform>().Stretch();
-    BoostToggles& toggles = BuildBoostToggles(pause, true);
-    Step();
-    ASSERT_TRUE(toggles.Toggle(BoostType::MoveSpeed)->isLocked);
-    TapName("PausePanel/BoostToggles/" + Name(BoostType::MoveSpeed));
+    pauseThenTap(BoostType::MoveSpeed);  // taken into the level: stays chosen
     EXPECT_TRUE(Chosen(BoostType::MoveSpeed));
-
-    TapName("PausePanel/BoostToggles/" + Name(BoostType::WorkSpeed));
+    ASSERT_EQ(TapName(Name(BoostType::WorkSpeed)), engine::TapOutcome::Ui);
     EXPECT_TRUE(Chosen(BoostType::WorkSpeed));
-    toggles.Unlock();  // Close
+    leaveBy("PauseCloseButton");
     EXPECT_FALSE(Chosen(BoostType::WorkSpeed));
     EXPECT_TRUE(Chosen(BoostType::MoveSpeed));
     EXPECT_EQ(stock(BoostType::WorkSpeed).quantity, 2);
 
-    TapName("PausePanel/BoostToggles/" + Name(BoostType::WorkSpeed));
-    toggles.Lock();  // Continue
+    pauseThenTap(BoostType::WorkSpeed);
+    EXPECT_EQ(stock(BoostType::WorkSpeed).quantity, 2);  // not before Continue
+    leaveBy("PauseContinueButton");
     EXPECT_TRUE(Chosen(BoostType::WorkSpeed));
     EXPECT_EQ(stock(BoostType::WorkSpeed).quantity, 1);
     EXPECT_EQ(stock(BoostType::MoveSpeed).quantity, speedAfterStart);
-    pause.SetActive(false);
-    Step();
 
     // Paused again: both are fixed now, and leaving either way pays nothing more.
-    pause.SetActive(true);
-    Step();
-    EXPECT_TRUE(toggles.Toggle(BoostType::WorkSpeed)->isLocked);
-    TapName("PausePanel/BoostToggles/" + Name(BoostType::WorkSpeed));
-    toggles.Lock();
-    toggles.Unlock();
+    pauseThenTap(BoostType::WorkSpeed);
+    EXPECT_TRUE(Chosen(BoostType::WorkSpeed));
+    leaveBy("PauseContinueButton");
+    pauseThenTap(BoostType::WorkSpeed);
+    leaveBy("PauseCloseButton");
     EXPECT_TRUE(Chosen(BoostType::WorkSpeed));
     EXPECT_EQ(stock(BoostType::WorkSpeed).quantity, 1);
 }
