@@ -14,6 +14,7 @@
 #include "level/guest_object.hpp"
 #include "level/level_layout.hpp"
 #include "level/level_scene_parts.hpp"
+#include "screens/level/boost_in_game.hpp"
 #include "screens/level/level_hud.hpp"
 #include "screens/level/level_screens.hpp"
 
@@ -60,6 +61,7 @@ void BuildLevelFlow(engine::SceneBuildContext& context, const LevelLayout& layou
             screens.mainStateMachine ? screens.mainStateMachine->gameObject().FindChild(kPlayState)
                                      : nullptr) {
         hud = engine::Ref<LevelHud>(BuildLevelHud(*play, clerk.get()));
+        BuildBoostButtons(*play);
     }
 
     const float guestZ = GuestDepth(layout);
