@@ -31,9 +31,6 @@ namespace velmora {
 
 namespace {
 
-constexpr std::array<const char*, 5> kReasonEnglish = {
-    "A guest left the line", "An item was thrown away", "A guest was left unserved", "Time is up!",
-    "All guests are gone"};
 constexpr std::array<const char*, 3> kConditionEnglish = {
     "Let no guest leave the line", "Throw no item away", "Leave no guest unserved"};
 constexpr std::array<const char*, 4> kObjectiveKeys = {"target_coin", "target_serve",
@@ -532,69 +529,6 @@ engine::Routine QuitScreen::LeaveRoutine() {
         "track_level", {{"value", std::string("quit")},
                         {"number", std::int64_t{0}},
                         {analytics::kParameterLevelName, loop ? loop->LevelName() : ""}});
-}
-
-// ViolateScreen
-
-int ViolateScreen::ReasonOf(GameController& controller) {
-    const CustomerFactory* factory = CustomerFactory::Instance(controller.engine());
-    if (factory && factory->totalCompletedCustomer >= controller.TotalCustomers()) {
-        return kReasonAllGuests;
-    }
-    if (controller.RemainMicros() <= 0) {
-        return kReasonTimeUp;
-    }
-    if (controller.IsConditionViolate() && controller.violatedId >= 0 &&
-        controller.violatedId < kReasonTimeUp) {
-        return controller.violatedId;
-    }
-    return 0;
-}
-
-std::string ViolateScreen::ReasonText(engine::Engine& engine, int reason) {
-    const std::size_t index = reason >= 0 && reason < static_cast<int>(kReasonEnglish.size())
-                                  ? static_cast<std::size_t>(reason)
-                                  : 0;
-    return engine.system<engine::Localization>().Get("violate_" + std::to_string(index),
-                                                     kReasonEnglish[index]);
-}
-
-void ViolateScreen::OnEnable() {
-    GameController* loop = controller();
-    reason_ = loop ? ReasonOf(*loop) : 0;
-    SetText("Window/Title", Localized("violate_title", "Play has stopped"));
-    SetText("Window/Reason", ReasonText(engine(), reason_));
-}
-
-// SecondChanceScreen
-
-void SecondChanceScreen::Awake() {
-    OnClick(closeButton, &SecondChanceScreen::ClickClose);
-}
-
-void SecondChanceScreen::OnEnable() {
-    SetText("Window/Title", Localized("second_chance", "Second chance"));
-    SetText(closeButton + "/Label", Localized("no_thanks", "No thanks"));
-    const GameController* loop = controller();
-    const bool limit = loop && loop->LimitReach();
-    std::string text;
-    if (limit) {
-        text = withAdvert ? Localized("sc_limit_des_ads", "+1 Guest, +20 Seconds")
-                          : Localized("sc_limit_des", "+3 Guests, +60 Seconds");
-    } else {
-        text = withAdvert ? Localized("sc_violate_des_ads", "Continue")
-                          : Localized("sc_violate_des", "Continue\n+1 Yummy Candy, +1 Magic Hat");
-    }
-    SetText("Window/Description", text);
-}
-
-void SecondChanceScreen::ClickClose() {
-    if (GameController* loop = controller()) {
-        loop->OnPlayerCloseSecondChancePanel();
-    }
-    if (engine::ScreenMachine* m = machine()) {
-        m->SwitchState(0);
-    }
 }
 
 }  // namespace velmora

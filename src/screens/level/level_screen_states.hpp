@@ -225,39 +225,4 @@ private:
     bool leaving_ = false;
 };
 
-// Why play stopped: reason 0-2 a broken condition, 3 the time ran out, 4 every guest was dealt
-// with.
-class ViolateScreen : public LevelScreenState {
-public:
-    static constexpr int kReasonTimeUp = 3;
-    static constexpr int kReasonAllGuests = 4;
-
-    int reason() const { return reason_; }
-    // The reason the level loop's state gives now.
-    static int ReasonOf(GameController& controller);
-    // The player-facing text of a reason.
-    static std::string ReasonText(engine::Engine& engine, int reason);
-
-protected:
-    void OnEnable() override;
-
-private:
-    int reason_ = 0;
-};
-
-// The second-chance offer, plain or with an advert. Until the shop and adverts exist it shows
-// what a continue would give and only the refusal: the purchase buttons come with the level's
-// full result screens.
-class SecondChanceScreen : public LevelScreenState {
-public:
-    bool withAdvert = false;  // the advert variant's texts
-    std::string closeButton = "Window/SecondChanceCloseButton";
-
-    void ClickClose();
-
-protected:
-    void Awake() override;
-    void OnEnable() override;
-};
-
 }  // namespace velmora
