@@ -334,9 +334,9 @@ private:
     }
     // The station that hands out `item`.
     const velmora::LayoutStation* MakerOf(int item) const {
-        for (const velmora::LayoutStation& spec : layout_.stations) {
-            if (std::find(spec.itemIds.begin(), spec.itemIds.end(), item) != spec.itemIds.end()) {
-                return &spec;
+        for (const velmora::LayoutStation& site : layout_.stations) {
+            if (std::find(site.itemIds.begin(), site.itemIds.end(), item) != site.itemIds.end()) {
+                return &site;
             }
         }
         return nullptr;

@@ -54,22 +54,22 @@ std::vector<engine::Ref<MachineBase>> BuildLevelStations(engine::SceneBuildConte
     const StationContext ctx{clerk, layout.designUnit, layout.centerX};
     std::vector<engine::Ref<MachineBase>> stations;
     stations.reserve(layout.stations.size());
-    for (const LayoutStation& spec : layout.stations) {
-        const engine::Vec3 feet{spec.position.x, spec.position.y, FeetDepth(spec.position.y)};
+    for (const LayoutStation& site : layout.stations) {
+        const engine::Vec3 feet{site.position.x, site.position.y, FeetDepth(site.position.y)};
         engine::GameObject& object =
-            BuildStationObject(context.scene(), spec.name, spec.sprite, feet, layout.designUnit);
+            BuildStationObject(context.scene(), site.name, site.sprite, feet, layout.designUnit);
         // Under the level's root before the station's own parts are added, so that nothing of it
         // wakes before the scene does.
         object.SetParent(&parent, true);
-        if (spec.kind == StationKind::RestRoom) {
-            const bool open = RoomOpen(context.engine(), level, spec.id);
+        if (site.kind == StationKind::RestRoom) {
+            const bool open = RoomOpen(context.engine(), level, site.id);
             ShowRoomLook(object, open);
             if (!open) {
                 stations.emplace_back();
                 continue;
             }
         }
-        stations.emplace_back(AddStation(object, spec, ctx));
+        stations.emplace_back(AddStation(object, site, ctx));
     }
     LinkStations(layout.stations, stations);
     return stations;

@@ -35,10 +35,10 @@ constexpr float kRoomOrderDrop = 0.4f;   // a room's order clock under the pictu
 constexpr float kOrderWorldZ = -0.05f;   // world depth of a room's order: nearer than the floor
 constexpr float kBoostClockZ = -0.001f;  // the boost clock just in front of the normal one
 
-int FirstOr(const std::vector<std::int32_t>& ids, int fallback, const LayoutStation& spec,
+int FirstOr(const std::vector<std::int32_t>& ids, int fallback, const LayoutStation& site,
             const char* field) {
     if (ids.empty()) {
-        engine::Log::Error("station ", spec.name, " has no ", field, " in its layout");
+        engine::Log::Error("station ", site.name, " has no ", field, " in its layout");
         return fallback;
     }
     return ids.front();
@@ -94,67 +94,67 @@ void BuildRoomSigns(RestRoom& room, engine::GameObject& object, float top, float
         BuildRoundClock(object, "OrderClock", {0, -top + kRoomOrderDrop * du, inFront}, du));
 }
 
-MachineBase* MakeKind(engine::GameObject& object, const LayoutStation& spec,
+MachineBase* MakeKind(engine::GameObject& object, const LayoutStation& site,
                       const StationContext& ctx, float top) {
     engine::Engine& engine = object.scene().engine();
     const float du = ctx.designUnit;
     const engine::Vec3 smokeAt{0, -top - kSmokeGap * du, -0.004f};
-    switch (spec.kind) {
+    switch (site.kind) {
         case StationKind::RestRoom: {
             auto& room = object.AddComponent<RestRoom>();
-            room.cleanRoomId = spec.cleanRoomId;
-            room.cleanItemId = spec.cleanItemId;
+            room.cleanRoomId = site.cleanRoomId;
+            room.cleanItemId = site.cleanItemId;
             room.centerX = ctx.centerX;
             BuildRoomSigns(room, object, top, du);
             return &room;
         }
         case StationKind::CleanRoom: {
             auto& station = object.AddComponent<CleanRoom>();
-            station.itemId = spec.cleanItemId;
+            station.itemId = site.cleanItemId;
             return &station;
         }
         case StationKind::CheeseMachine: {
             auto& station = object.AddComponent<CheeseMachine>();
-            station.itemId = spec.itemIds;
-            station.conditionItemId = spec.inputIds;
+            station.itemId = site.itemIds;
+            station.conditionItemId = site.inputIds;
             station.smoke = Effect(object, "Smoke", "fx_smoke", smokeAt);
             return &station;
         }
         case StationKind::KebabMachine: {
             auto& station = object.AddComponent<KebabMachine>();
-            station.itemId = FirstOr(spec.itemIds, 0, spec, "itemIds");
+            station.itemId = FirstOr(site.itemIds, 0, site, "itemIds");
             station.smoke = Effect(object, "Smoke", "fx_smoke", smokeAt);
             return &station;
         }
         case StationKind::ToppingMachine: {
             auto& station = object.AddComponent<ToppingMachine>();
-            station.itemId = FirstOr(spec.itemIds, 0, spec, "itemIds");
-            station.conditionItemId = FirstOr(spec.inputIds, 0, spec, "inputIds");
+            station.itemId = FirstOr(site.itemIds, 0, site, "itemIds");
+            station.conditionItemId = FirstOr(site.inputIds, 0, site, "inputIds");
             return &station;
         }
         case StationKind::AutoCooker: {
             auto& station = object.AddComponent<AutoCooker>();
-            station.itemId = FirstOr(spec.itemIds, 0, spec, "itemIds");
-            station.conditionItemId = FirstOr(spec.inputIds, 0, spec, "inputIds");
+            station.itemId = FirstOr(site.itemIds, 0, site, "itemIds");
+            station.conditionItemId = FirstOr(site.inputIds, 0, site, "inputIds");
             station.smoke = Effect(object, "Smoke", "fx_smoke", smokeAt);
-            station.spawnsPos = BuildPlaceSets(object, LevelCounts(engine, spec.id), du);
+            station.spawnsPos = BuildPlaceSets(object, LevelCounts(engine, site.id), du);
             return &station;
         }
         case StationKind::TakeAwayMachine:
             return &object.AddComponent<TakeAwayMachine>();
         case StationKind::WaterMachine: {
             auto& station = object.AddComponent<WaterMachine>();
-            station.itemId = FirstOr(spec.itemIds, 0, spec, "itemIds");
+            station.itemId = FirstOr(site.itemIds, 0, site, "itemIds");
             station.smoke = Effect(object, "Smoke", "fx_smoke", smokeAt);
             station.tick = Effect(object, "Tick", "fx_tick", smokeAt);
-            station.spawnsPos = BuildPlaceSets(object, LevelCounts(engine, spec.id), du);
+            station.spawnsPos = BuildPlaceSets(object, LevelCounts(engine, site.id), du);
             return &station;
         }
         case StationKind::WaterManualMachine: {
             auto& station = object.AddComponent<WaterManualMachine>();
-            station.itemId = FirstOr(spec.itemIds, 0, spec, "itemIds");
+            station.itemId = FirstOr(site.itemIds, 0, site, "itemIds");
             station.smoke = Effect(object, "Smoke", "fx_smoke", smokeAt);
-            station.spawnsPos = BuildPlaceSets(object, LevelCounts(engine, spec.id), du);
+            station.spawnsPos = BuildPlaceSets(object, LevelCounts(engine, site.id), du);
             return &station;
         }
     }
@@ -163,21 +163,21 @@ MachineBase* MakeKind(engine::GameObject& object, const LayoutStation& spec,
 
 }  // namespace
 
-MachineBase* AddStation(engine::GameObject& object, const LayoutStation& spec,
+MachineBase* AddStation(engine::GameObject& object, const LayoutStation& site,
                         const StationContext& ctx) {
     const float du = ctx.designUnit;
     const float top = PictureTop(object);
-    MachineBase* station = MakeKind(object, spec, ctx, top);
+    MachineBase* station = MakeKind(object, site, ctx, top);
     if (!station) {
-        engine::Log::Error("station ", spec.name, " has a kind no station class plays");
+        engine::Log::Error("station ", site.name, " has a kind no station class plays");
         return nullptr;
     }
-    station->id = spec.id;
+    station->id = site.id;
     station->character = ctx.clerk;
     station->designUnit = du;
 
     engine::GameObject& target = object.CreateChild("Target");
-    const engine::Vec2 offset = spec.target - spec.position;
+    const engine::Vec2 offset = site.target - site.position;
     target.transform().SetLocalPosition({offset.x, offset.y, 0});
     station->target = engine::Ref<engine::GameObject>(target);
 
@@ -194,22 +194,22 @@ MachineBase* AddStation(engine::GameObject& object, const LayoutStation& spec,
     return station;
 }
 
-void LinkStations(const std::vector<LayoutStation>& specs,
+void LinkStations(const std::vector<LayoutStation>& sites,
                   const std::vector<engine::Ref<MachineBase>>& stations) {
-    for (std::size_t i = 0; i < specs.size() && i < stations.size(); ++i) {
+    for (std::size_t i = 0; i < sites.size() && i < stations.size(); ++i) {
         auto* pickUp = dynamic_cast<TakeAwayMachine*>(stations[i].get());
         if (!pickUp) {
             continue;
         }
-        for (std::size_t j = 0; j < specs.size() && j < stations.size(); ++j) {
-            if (j != i && specs[j].id == specs[i].sourceId && stations[j]) {
+        for (std::size_t j = 0; j < sites.size() && j < stations.size(); ++j) {
+            if (j != i && sites[j].id == sites[i].sourceId && stations[j]) {
                 pickUp->productionMachineGO =
                     engine::Ref<engine::GameObject>(stations[j]->gameObject());
             }
         }
         if (!pickUp->productionMachineGO) {
-            engine::Log::Error("pick-up point ", specs[i].name, " serves station ",
-                               specs[i].sourceId, ", which the layout does not place");
+            engine::Log::Error("pick-up point ", sites[i].name, " serves station ",
+                               sites[i].sourceId, ", which the layout does not place");
         }
     }
 }

@@ -48,12 +48,12 @@ protected:
         Command* active = c.activeCommand();
         return !active || active->IsCompleted();
     }
-    const LayoutStation* Spec(int id) const { return layout_.FindStation(id); }
+    const LayoutStation* Site(int id) const { return layout_.FindStation(id); }
     // The station that hands out `item`.
     const LayoutStation* MakerOf(int item) const {
-        for (const LayoutStation& spec : layout_.stations) {
-            if (std::find(spec.itemIds.begin(), spec.itemIds.end(), item) != spec.itemIds.end()) {
-                return &spec;
+        for (const LayoutStation& site : layout_.stations) {
+            if (std::find(site.itemIds.begin(), site.itemIds.end(), item) != site.itemIds.end()) {
+                return &site;
             }
         }
         return nullptr;
@@ -72,9 +72,9 @@ protected:
     }
     std::vector<RestRoom*> OpenRooms() {
         std::vector<RestRoom*> rooms;
-        for (const LayoutStation& spec : layout_.stations) {
-            if (spec.kind == StationKind::RestRoom) {
-                if (auto* r = object(spec.name).GetComponent<RestRoom>()) {
+        for (const LayoutStation& site : layout_.stations) {
+            if (site.kind == StationKind::RestRoom) {
+                if (auto* r = object(site.name).GetComponent<RestRoom>()) {
                     rooms.push_back(r);
                 }
             }
@@ -112,7 +112,7 @@ protected:
         }
         if (CustomerController* g =
                 Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn)) {
-            const LayoutStation* asked = Spec(g->customerData.roomId);
+            const LayoutStation* asked = Site(g->customerData.roomId);
             auto* r = asked ? object(asked->name).GetComponent<RestRoom>() : nullptr;
             if (r && r->state == RoomState::Idle) {
                 Tap("CheckInLine");
@@ -267,7 +267,7 @@ TEST_F(LevelPlayTest, GuestsAllLeaveAtLevelEndAndTheCountersStayPut) {
     StartPlay();
     // Two guests come in; the first is checked in, the second is left standing in the line.
     StepUntil([&] { return Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn); });
-    const LayoutStation* asked = Spec(
+    const LayoutStation* asked = Site(
         Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn)->customerData.roomId);
     ASSERT_NE(asked, nullptr);
     Tap("CheckInLine");

@@ -83,16 +83,16 @@ TEST_F(LevelSceneBuildTest, FirstHotelsLevelIsBuiltFromItsLayout) {
 
 TEST_F(LevelSceneBuildTest, EveryStationStandsWhereTheLayoutPlacesItAsItsKind) {
     LoadLevel(20);
-    for (const LayoutStation& spec : ShippedLayout().stations) {
-        SCOPED_TRACE(spec.name);
-        MachineBase& placed = station(spec.name);
-        EXPECT_EQ(placed.KindName(), StationKindName(spec.kind));
-        EXPECT_EQ(placed.id, spec.id);
+    for (const LayoutStation& site : ShippedLayout().stations) {
+        SCOPED_TRACE(site.name);
+        MachineBase& placed = station(site.name);
+        EXPECT_EQ(placed.KindName(), StationKindName(site.kind));
+        EXPECT_EQ(placed.id, site.id);
         EXPECT_EQ(placed.character.get(), &clerk());
         const engine::Vec3 at = placed.gameObject().transform().position();
-        EXPECT_EQ(at.xy(), spec.position);
+        EXPECT_EQ(at.xy(), site.position);
         ASSERT_TRUE(placed.target);
-        EXPECT_EQ(placed.target->transform().position().xy(), spec.target);
+        EXPECT_EQ(placed.target->transform().position().xy(), site.target);
         EXPECT_TRUE(placed.workClockNormal && placed.workClockBoost && placed.indexTag);
     }
 }
@@ -104,17 +104,17 @@ TEST_P(LevelSceneUnlockTest, WhatTakesPartFollowsTheCatalogueAtTheLevel) {
     const int level = GetParam();
     LoadLevel(level);
     int openRooms = 0;
-    for (const LayoutStation& spec : ShippedLayout().stations) {
-        SCOPED_TRACE(spec.name);
-        const bool open = level >= UnlockLevel(spec.id);
-        engine::GameObject& placed = object(spec.name);
+    for (const LayoutStation& site : ShippedLayout().stations) {
+        SCOPED_TRACE(site.name);
+        const bool open = level >= UnlockLevel(site.id);
+        engine::GameObject& placed = object(site.name);
         EXPECT_EQ(placed.child(0).activeSelf(), !open);  // the locked look
         EXPECT_EQ(placed.child(1).activeSelf(), open);
-        if (spec.kind == StationKind::RestRoom) {
+        if (site.kind == StationKind::RestRoom) {
             EXPECT_EQ(placed.GetComponent<RestRoom>() != nullptr, open);
             openRooms += open ? 1 : 0;
         } else {
-            EXPECT_EQ(station(spec.name).isMachineUnlocked, open);
+            EXPECT_EQ(station(site.name).isMachineUnlocked, open);
         }
     }
     EXPECT_EQ(openRooms, level == 1 ? 2 : 5);

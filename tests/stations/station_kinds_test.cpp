@@ -25,35 +25,35 @@ namespace {
 
 class StationKindsTest : public StationTest {
 protected:
-    // Places every spec as the scene builder does (inactive while dressed), links them and wakes
+    // Places every site as the scene builder does (inactive while dressed), links them and wakes
     // them.
-    std::vector<engine::Ref<MachineBase>> Place(const std::vector<LayoutStation>& specs) {
+    std::vector<engine::Ref<MachineBase>> Place(const std::vector<LayoutStation>& sites) {
         const StationContext ctx{engine::Ref<AssistantCharacter>(*clerk_), kUnit, 640};
         std::vector<engine::Ref<MachineBase>> placed;
         std::vector<engine::GameObject*> objects;
-        for (const LayoutStation& spec : specs) {
+        for (const LayoutStation& site : sites) {
             engine::GameObject& object = BuildStationObject(
-                scene(), spec.name, spec.sprite, {spec.position.x, spec.position.y, 1}, kUnit);
+                scene(), site.name, site.sprite, {site.position.x, site.position.y, 1}, kUnit);
             object.SetActive(false);
-            placed.emplace_back(velmora::AddStation(object, spec, ctx));
+            placed.emplace_back(velmora::AddStation(object, site, ctx));
             objects.push_back(&object);
         }
-        LinkStations(specs, placed);
+        LinkStations(sites, placed);
         for (engine::GameObject* object : objects) {
             object->SetActive(true);
         }
         Frames(1);
         return placed;
     }
-    static LayoutStation Spec(int id, StationKind kind, std::string name, engine::Vec2 at) {
-        LayoutStation spec;
-        spec.id = id;
-        spec.kind = kind;
-        spec.name = std::move(name);
-        spec.sprite = kind == StationKind::RestRoom ? "room_free" : "machine_oven";
-        spec.position = at;
-        spec.target = at + engine::Vec2{0, 45};
-        return spec;
+    static LayoutStation Site(int id, StationKind kind, std::string name, engine::Vec2 at) {
+        LayoutStation site;
+        site.id = id;
+        site.kind = kind;
+        site.name = std::move(name);
+        site.sprite = kind == StationKind::RestRoom ? "room_free" : "machine_oven";
+        site.position = at;
+        site.target = at + engine::Vec2{0, 45};
+        return site;
     }
 };
 
@@ -62,43 +62,43 @@ TEST_F(StationKindsTest, EveryKindIsItsClassWithTheLayoutsIdsAndParts) {
         Machine(id, 1, {2, 2, 2, 2, 2}, {1, 2, 2, 3, 3});
     }
     SetCurrentLevel(1);
-    std::vector<LayoutStation> specs = {
-        Spec(1001, StationKind::RestRoom, "Room", {200, 250}),
-        Spec(1850, StationKind::CleanRoom, "Cart", {400, 250}),
-        Spec(1851, StationKind::CheeseMachine, "Grill", {600, 250}),
-        Spec(1852, StationKind::KebabMachine, "Oven", {800, 250}),
-        Spec(1853, StationKind::ToppingMachine, "Table", {1000, 250}),
-        Spec(1854, StationKind::WaterMachine, "Coffee", {200, 450}),
-        Spec(1855, StationKind::WaterManualMachine, "Tea", {400, 450}),
-        Spec(1856, StationKind::AutoCooker, "Cooker", {600, 450}),
-        Spec(1857, StationKind::TakeAwayMachine, "PickUp", {800, 450}),
+    std::vector<LayoutStation> sites = {
+        Site(1001, StationKind::RestRoom, "Room", {200, 250}),
+        Site(1850, StationKind::CleanRoom, "Cart", {400, 250}),
+        Site(1851, StationKind::CheeseMachine, "Grill", {600, 250}),
+        Site(1852, StationKind::KebabMachine, "Oven", {800, 250}),
+        Site(1853, StationKind::ToppingMachine, "Table", {1000, 250}),
+        Site(1854, StationKind::WaterMachine, "Coffee", {200, 450}),
+        Site(1855, StationKind::WaterManualMachine, "Tea", {400, 450}),
+        Site(1856, StationKind::AutoCooker, "Cooker", {600, 450}),
+        Site(1857, StationKind::TakeAwayMachine, "PickUp", {800, 450}),
     };
-    specs[0].cleanRoomId = 1850;
-    specs[0].cleanItemId = 101;
-    specs[1].cleanItemId = 101;
-    specs[2].itemIds = {100, 101};
-    specs[2].inputIds = {101, 100};
-    specs[3].itemIds = {100};
-    specs[4].itemIds = {101};
-    specs[4].inputIds = {100};
-    specs[5].itemIds = {100};
-    specs[6].itemIds = {101};
-    specs[7].itemIds = {100};
-    specs[7].inputIds = {101};
-    specs[8].sourceId = 1856;
-    const auto placed = Place(specs);
+    sites[0].cleanRoomId = 1850;
+    sites[0].cleanItemId = 101;
+    sites[1].cleanItemId = 101;
+    sites[2].itemIds = {100, 101};
+    sites[2].inputIds = {101, 100};
+    sites[3].itemIds = {100};
+    sites[4].itemIds = {101};
+    sites[4].inputIds = {100};
+    sites[5].itemIds = {100};
+    sites[6].itemIds = {101};
+    sites[7].itemIds = {100};
+    sites[7].inputIds = {101};
+    sites[8].sourceId = 1856;
+    const auto placed = Place(sites);
 
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        SCOPED_TRACE(specs[i].name);
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        SCOPED_TRACE(sites[i].name);
         ASSERT_TRUE(placed[i]);
         const MachineBase& station = *placed[i];
-        EXPECT_EQ(station.KindName(), StationKindName(specs[i].kind));
-        EXPECT_EQ(station.id, specs[i].id);
+        EXPECT_EQ(station.KindName(), StationKindName(sites[i].kind));
+        EXPECT_EQ(station.id, sites[i].id);
         EXPECT_EQ(station.character.get(), clerk_);
         EXPECT_FLOAT_EQ(station.designUnit, kUnit);
         ASSERT_TRUE(station.target);
         EXPECT_EQ(station.target->name(), "Target");
-        EXPECT_EQ(station.target->transform().position().xy(), specs[i].target);
+        EXPECT_EQ(station.target->transform().position().xy(), sites[i].target);
         EXPECT_TRUE(station.workClockNormal && station.workClockBoost && station.indexTag);
         EXPECT_NE(station.workClockNormal.get(), station.workClockBoost.get());
     }
@@ -110,8 +110,8 @@ TEST_F(StationKindsTest, EveryKindIsItsClassWithTheLayoutsIdsAndParts) {
                 room.trash);
     EXPECT_EQ(dynamic_cast<const CleanRoom&>(*placed[1]).itemId, 101);
     const auto& grill = dynamic_cast<const CheeseMachine&>(*placed[2]);
-    EXPECT_EQ(grill.itemId, specs[2].itemIds);
-    EXPECT_EQ(grill.conditionItemId, specs[2].inputIds);
+    EXPECT_EQ(grill.itemId, sites[2].itemIds);
+    EXPECT_EQ(grill.conditionItemId, sites[2].inputIds);
     EXPECT_EQ(dynamic_cast<const KebabMachine&>(*placed[3]).itemId, 100);
     const auto& table = dynamic_cast<const ToppingMachine&>(*placed[4]);
     EXPECT_EQ(table.itemId, 101);
@@ -135,7 +135,7 @@ TEST_F(StationKindsTest, EveryKindIsItsClassWithTheLayoutsIdsAndParts) {
 }
 
 TEST_F(StationKindsTest, APickUpPointWhoseProducerIsNotPlacedServesNobody) {
-    LayoutStation pickUp = Spec(1857, StationKind::TakeAwayMachine, "PickUp", {800, 450});
+    LayoutStation pickUp = Site(1857, StationKind::TakeAwayMachine, "PickUp", {800, 450});
     pickUp.sourceId = 1999;
     const auto placed = Place({pickUp});
     ASSERT_TRUE(placed[0]);
