@@ -177,11 +177,7 @@ void Fireplace::OnSelect() {
     if (!CanAcceptTap()) {
         return;
     }
-    engine::Ref<Fireplace> self(*this);
-    QueueWalkAndWork([self](std::int32_t payload) {
-        const Fireplace* fire = self.get();
-        return fire && fire->CanProcessWork(payload);
-    });
+    QueueWalkAndWork(OwnPrecheck(&Fireplace::CanProcessWork));
 }
 
 void Fireplace::Work() {

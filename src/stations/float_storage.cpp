@@ -73,11 +73,7 @@ void FloatStorage::OnSelectPostMachine() {
     if (!CanAcceptTap()) {
         return;
     }
-    engine::Ref<FloatStorage> self(this);
-    QueueWalkAndWork([self](std::int32_t payload) {
-        const FloatStorage* station = self.get();
-        return station && station->HasWaitingCustomer(payload);
-    });
+    QueueWalkAndWork(OwnPrecheck(&FloatStorage::HasWaitingCustomer));
 }
 
 void FloatStorage::Work() {

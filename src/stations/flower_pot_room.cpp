@@ -88,11 +88,7 @@ void FlowerPotRoom::OnSelectMachine() {
     if (!CanAcceptTap()) {
         return;
     }
-    engine::Ref<FlowerPotRoom> self(this);
-    QueueWalkAndWork([self](std::int32_t payload) {
-        const FlowerPotRoom* pot = self.get();
-        return pot && pot->CanCharacterInteract(payload);
-    });
+    QueueWalkAndWork(OwnPrecheck(&FlowerPotRoom::CanCharacterInteract));
 }
 
 void FlowerPotRoom::Work() {

@@ -52,11 +52,7 @@ void FlowerPotSpawn::OnMachineSelect() {
     if (!CanAcceptTap()) {
         return;
     }
-    engine::Ref<FlowerPotSpawn> self(this);
-    QueueWalkAndWork([self](std::int32_t payload) {
-        const FlowerPotSpawn* stand = self.get();
-        return stand && stand->CanCharacterInteract(payload);
-    });
+    QueueWalkAndWork(OwnPrecheck(&FlowerPotSpawn::CanCharacterInteract));
 }
 
 void FlowerPotSpawn::Work() {

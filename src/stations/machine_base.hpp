@@ -140,6 +140,15 @@ protected:
     bool CanAcceptTap() const;
     // Appends a walk to the target (a ConditionMoveCommand with `precheck`, else a plain
     // MoveCommand, both with indexTag; `walkTo` overrides the target position) and WorkCommand.
+    // A precheck that asks `check` of this station, and answers false once the station is gone.
+    template <class Station>
+    PrecheckDelegate OwnPrecheck(bool (Station::*check)(std::int32_t) const) {
+        engine::Ref<Station> self(static_cast<Station&>(*this));
+        return [self, check](std::int32_t payload) {
+            const Station* station = self.get();
+            return station && (station->*check)(payload);
+        };
+    }
     void QueueWalkAndWork(PrecheckDelegate precheck = {}, std::int32_t payload = 0);
     void QueueWalkAndWork(engine::Vec3 walkTo, PrecheckDelegate precheck, std::int32_t payload);
     // A failed step: the clerk's error sound, "Fail" and the bubble, then after `seconds` of game

@@ -34,8 +34,7 @@ void WaterManualMachine::OnSelect() {
     if (!CanAcceptTap()) {
         return;
     }
-    engine::Ref<WaterManualMachine> self(this);
-    QueueWalkAndWork([self](std::int32_t payload) { return self && self->IsNotMaxFood(payload); });
+    QueueWalkAndWork(OwnPrecheck(&WaterManualMachine::IsNotMaxFood));
 }
 
 void WaterManualMachine::Work() {
