@@ -24,6 +24,12 @@ public:
     LevelPtr latestPassLevel;          // the level just won, consumed by the lobby
     std::int32_t totalCoinGain = 0;    // coins the last win earned
     std::vector<BoostType> boosts;     // boosts chosen for the next level
+    // The hotel the lobby shows; kept here (not in the lobby) because it outlives the lobby scene:
+    // the level screens read it, and levels are started from the hotel on show.
+    std::int32_t worldIndex = 1;
+    // Whether a heart was spent to start currentLevel (not on the direct load of the first levels,
+    // nor while unlimited energy ran): only then does a win give it back.
+    bool heartSpent = false;
 
     // Replaces every loaded level whose chapter and id match a remote value under a key containing
     // "level_". A remote level matching no shipped level is ignored; a malformed one is logged and
