@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bot_main.hpp"
 #include "core/game.hpp"
 #include "engine/automation/driver.hpp"
 #include "engine/automation/replay_commands.hpp"
@@ -49,7 +50,10 @@ const char* kUsage =
     "  --replay FILE     with --headless: play a recorded session and check its state hashes\n"
     "  --ads local|none  the game's own advert cards (the default), or no adverts at all\n"
     "       velmora validate-content [--content-dir DIR]\n"
-    "                    check every shipped document; one line per problem\n";
+    "                    check every shipped document; one line per problem\n"
+    "       velmora bot (--level H_L|all | --hotel N) [--policy planner|random|idle]\n"
+    "                   [--seeds N] [--upgrades none|recommended|max] [--jobs N] [--json]\n"
+    "                    play levels headless with a bot; one line per level\n";
 
 bool Parse(int argc, char** argv, CommandLine& out) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -174,6 +178,11 @@ int RunHeadless(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "bot") {
+        return velmora::app::ReportContentErrors([&] {
+            return velmora::app::RunBotCommand(std::vector<std::string>(argv + 2, argv + argc));
+        });
+    }
     CommandLine cl;
     if (!Parse(argc, argv, cl)) {
         return 2;

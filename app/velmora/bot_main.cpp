@@ -1,0 +1,246 @@
+#include "bot_main.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "bots/bot_batch.hpp"
+#include "data/catalogue_json.hpp"
+#include "data/level_data.hpp"
+#include "engine/assets/text_assets.hpp"
+#include "engine/log/log.hpp"
+#include "engine/storage/paths.hpp"
+
+namespace velmora::app {
+
+namespace {
+
+const char* kBotUsage =
+    "usage: velmora bot (--level H_L|all | --hotel N) [--policy planner|random|idle]\n"
+    "                   [--seeds N] [--upgrades none|recommended|max] [--jobs N] [--json]\n"
+    "                   [--content-dir DIR]\n";
+
+struct BotCommandLine {
+    std::string level;  // "H_L", "all" or empty
+    int hotel = 0;
+    BotPolicyKind policy = BotPolicyKind::Planner;
+    int seeds = 20;
+    BotUpgrades upgrades = BotUpgrades::Recommended;
+    int jobs = 0;
+    bool json = false;
+    std::string contentDir;
+};
+
+std::optional<int> PositiveNumber(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const int n = std::stoi(text, &used, 10);
+        if (used == text.size() && n > 0) {
+            return n;
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        auto value = [&] {
+            if (i + 1 >= args.size()) {
+                std::cerr << "velmora bot: " << a << " needs a value\n";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        auto number = [&](int& target) {
+            if (!value()) {
+                return false;
+            }
+            const auto n = PositiveNumber(v);
+            if (!n) {
+                std::cerr << "velmora bot: " << a << " takes a whole number above 0, got '" << v
+                          << "'\n";
+                return false;
+            }
+            target = *n;
+            return true;
+        };
+        if (a == "--level") {
+            if (!value()) {
+                return false;
+            }
+            out.level = v;
+        } else if (a == "--hotel") {
+            if (!number(out.hotel)) {
+                return false;
+            }
+        } else if (a == "--policy") {
+            if (!value()) {
+                return false;
+            }
+            const auto policy = BotPolicyFromName(v);
+            if (!policy) {
+                std::cerr << "velmora bot: --policy takes planner, random or idle, got '" << v
+                          << "'\n";
+                return false;
+            }
+            out.policy = *policy;
+        } else if (a == "--seeds") {
+            if (!number(out.seeds)) {
+                return false;
+            }
+        } else if (a == "--jobs") {
+            if (!number(out.jobs)) {
+                return false;
+            }
+        } else if (a == "--upgrades") {
+            if (!value()) {
+                return false;
+            }
+            const auto upgrades = BotUpgradesFromName(v);
+            if (!upgrades) {
+                std::cerr << "velmora bot: --upgrades takes none, recommended or max, got '" << v
+                          << "'\n";
+                return false;
+            }
+            out.upgrades = *upgrades;
+        } else if (a == "--json") {
+            out.json = true;
+        } else if (a == "--content-dir") {
+            if (!value()) {
+                return false;
+            }
+            out.contentDir = v;
+        } else {
+            std::cerr << "velmora bot: unknown option " << a << "\n" << kBotUsage;
+            return false;
+        }
+    }
+    if (out.level.empty() && out.hotel == 0) {
+        std::cerr << "velmora bot: say which levels with --level or --hotel\n" << kBotUsage;
+        return false;
+    }
+    return true;
+}
+
+// The catalogue's levels the command line names, in catalogue order.
+std::optional<std::vector<std::pair<int, int>>> ChosenLevels(const BotCommandLine& cl) {
+    const auto paths = engine::Paths::Resolve("velmora", {}, cl.contentDir);
+    const engine::TextAssets assets(paths.contentPath);
+    std::vector<std::pair<int, int>> all;
+    for (const engine::TextAsset& asset : assets.LoadAll("LevelsData")) {
+        const LevelData level = CatalogueJson::ParseLevel(asset.text, asset.name);
+        all.emplace_back(level.chapter, level.id);
+    }
+    std::sort(all.begin(), all.end());
+    std::vector<std::pair<int, int>> chosen;
+    if (cl.level == "all" || (cl.level.empty() && cl.hotel > 0)) {
+        for (const auto& level : all) {
+            if (cl.hotel == 0 || level.first == cl.hotel) {
+                chosen.push_back(level);
+            }
+        }
+        return chosen;
+    }
+    const auto underscore = cl.level.find('_');
+    const auto hotel = underscore == std::string::npos
+                           ? std::nullopt
+                           : PositiveNumber(cl.level.substr(0, underscore));
+    const auto id = underscore == std::string::npos
+                        ? std::nullopt
+                        : PositiveNumber(cl.level.substr(underscore + 1));
+    const std::pair<int, int> wanted{hotel.value_or(0), id.value_or(0)};
+    if (!hotel || !id || std::find(all.begin(), all.end(), wanted) == all.end()) {
+        std::cerr << "velmora bot: no level '" << cl.level
+                  << "' (levels are HOTEL_LEVEL, as 2_7)\n";
+        return std::nullopt;
+    }
+    chosen.push_back(wanted);
+    return chosen;
+}
+
+std::string Fixed(double value) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1) << value;
+    return out.str();
+}
+
+}  // namespace
+
+int RunBotCommand(const std::vector<std::string>& args) {
+    BotCommandLine cl;
+    if (!ParseBotArgs(args, cl)) {
+        return 2;
+    }
+    const auto levels = ChosenLevels(cl);
+    if (!levels) {
+        return 2;
+    }
+    // Many engines log the same boot lines: keep the console to what goes wrong.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    std::vector<BotLevelRun> runs;
+    for (const auto& [hotel, level] : *levels) {
+        for (int seed = 1; seed <= cl.seeds; ++seed) {
+            BotLevelRun run;
+            run.hotel = hotel;
+            run.level = level;
+            run.policy = cl.policy;
+            run.seed = static_cast<std::uint64_t>(seed);
+            run.upgrades = cl.upgrades;
+            run.contentDir = cl.contentDir;
+            runs.push_back(run);
+        }
+    }
+    const int jobs =
+        cl.jobs > 0 ? cl.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto results = PlayLevelsWithBots(runs, jobs);
+    int status = 0;
+    for (const BotLevelSummary& s : SummariseBotResults(results, cl.policy)) {
+        status = s.unfinished > 0 ? 1 : status;
+        const std::string name = std::to_string(s.hotel) + "_" + std::to_string(s.level);
+        if (cl.json) {
+            nlohmann::ordered_json j;
+            j["level"] = name;
+            j["policy"] = std::string(BotPolicyName(s.policy));
+            j["seeds"] = s.seeds;
+            j["wins"] = s.wins;
+            j["unfinished"] = s.unfinished;
+            j["objective"] = s.objective;
+            j["objectiveGain"] = s.objectiveGain;
+            j["coins"] = s.coins;
+            j["likes"] = s.likes;
+            j["happy"] = s.happy;
+            j["guestsLost"] = s.guestsLost;
+            j["thrown"] = s.thrown;
+            j["secondChances"] = s.secondChances;
+            j["playedSeconds"] = s.playedSeconds;
+            if (!s.error.empty()) {
+                j["error"] = s.error;
+            }
+            std::cout << j.dump() << "\n";
+        } else {
+            std::cout << "level " << name << " " << BotPolicyName(s.policy) << ": wins " << s.wins
+                      << "/" << s.seeds << ", objective " << Fixed(s.objectiveGain) << "/"
+                      << s.objective << ", coins " << Fixed(s.coins) << ", likes " << Fixed(s.likes)
+                      << ", happy " << Fixed(s.happy) << ", lost " << Fixed(s.guestsLost)
+                      << ", thrown " << Fixed(s.thrown) << ", second chances "
+                      << Fixed(s.secondChances);
+            if (!s.error.empty()) {
+                std::cout << " (" << s.unfinished << " unfinished: " << s.error << ")";
+            }
+            std::cout << "\n";
+        }
+    }
+    return status;
+}
+
+}  // namespace velmora::app

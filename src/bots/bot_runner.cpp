@@ -1,0 +1,225 @@
+#include "bots/bot_runner.hpp"
+
+#include <unistd.h>
+#include <atomic>
+#include <memory>
+#include <system_error>
+
+#include "core/game.hpp"
+#include "core/scene_controller.hpp"
+#include "data/data_controller.hpp"
+#include "data/hotel_data_controller.hpp"
+#include "data/level_data_controller.hpp"
+#include "engine/engine.hpp"
+#include "engine/input/input_router.hpp"
+#include "engine/random/random.hpp"
+#include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
+#include "engine/time/date_time.hpp"
+#include "engine/time/time_source.hpp"
+#include "level/level_layout.hpp"
+#include "level/level_snapshot.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr std::uint64_t kBotStream = 0xb07;  // the bot's draws never touch the game's own
+
+// A data folder of its own for one run, removed afterwards.
+class RunFolder {
+public:
+    RunFolder() {
+        static std::atomic<unsigned> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("velmora-bot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(path_);
+    }
+    ~RunFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+bool SceneSettled(engine::Engine& engine, const std::string& name) {
+    const engine::Scene* active = engine.scenes().activeScene();
+    const SceneController* scenes = SceneController::Instance(engine);
+    return active && active->name() == name && scenes && !scenes->isChanging();
+}
+
+void SetUpgrades(engine::Engine& engine, const BotLevelRun& run) {
+    DataController* data = DataController::Instance(engine);
+    const HotelDataController* hotels = HotelDataController::Instance(engine);
+    const HotelData* hotel = hotels ? hotels->GetHotelDataById(run.hotel) : nullptr;
+    if (!data || !hotel || run.upgrades == BotUpgrades::None) {
+        return;
+    }
+    auto raise = [&](const ItemData& item) {
+        const int level = run.upgrades == BotUpgrades::Max
+                              ? item.MaxLevel()
+                              : hotels->GetItemRecommendLevel(item.id, run.hotel, run.level);
+        if (level > data->GetItemLevel(item.id)) {
+            data->SetItemLevel(item.id, level);
+        }
+    };
+    for (const auto& item : hotel->rooms) {
+        raise(item);
+    }
+    for (const auto& item : hotel->machines) {
+        raise(item);
+    }
+    for (const auto& item : hotel->ingredients) {
+        raise(item);
+    }
+    data->SaveData();
+}
+
+// Taps a UI button by name when it is on screen; returns whether it was.
+bool TapButton(engine::Engine& engine, const char* name) {
+    const engine::GameObject* button = engine.scenes().Find(name);
+    if (!button || !button->activeInHierarchy()) {
+        return false;
+    }
+    return engine.system<engine::InputRouter>().TapNamed(name) == engine::TapOutcome::Ui;
+}
+
+void Fill(BotLevelResult& result, const LevelSnapshot& s) {
+    result.objective = s.objective;
+    result.objectiveGain = s.objectiveGain;
+    result.coins = s.coinGain;
+    result.likes = s.likeGain;
+    result.happy = s.happyGain;
+    result.guestsLost = s.guestOut + s.noServeCount;
+    result.thrown = s.throwCount;
+    result.secondChances = s.retryCount;
+}
+
+}  // namespace
+
+std::string_view BotUpgradesName(BotUpgrades upgrades) {
+    switch (upgrades) {
+        case BotUpgrades::None:
+            return "none";
+        case BotUpgrades::Recommended:
+            return "recommended";
+        case BotUpgrades::Max:
+            return "max";
+    }
+    return "unknown";
+}
+
+std::optional<BotUpgrades> BotUpgradesFromName(std::string_view name) {
+    for (BotUpgrades u : {BotUpgrades::None, BotUpgrades::Recommended, BotUpgrades::Max}) {
+        if (BotUpgradesName(u) == name) {
+            return u;
+        }
+    }
+    return std::nullopt;
+}
+
+BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
+    BotLevelResult result;
+    result.hotel = run.hotel;
+    result.level = run.level;
+    result.seed = run.seed;
+
+    RunFolder folder;
+    engine::EngineOptions options;
+    options.headless = true;
+    options.dataDir = folder.path();
+    options.contentDir = run.contentDir;
+    options.timeSource = std::make_shared<engine::ManualTimeSource>();
+    options.seed = run.seed;
+    Game game(options);
+    game.SetAdsMode(AdsMode::None);
+    game.Boot();
+    engine::Engine& engine = game.engine();
+    if (!engine.StepUntil([&] { return SceneSettled(engine, "Splash"); }, 30 * kFramesPerSecond)) {
+        result.error = "the game did not boot";
+        return result;
+    }
+    engine.StepSeconds(1);
+    SetUpgrades(engine, run);
+
+    LevelDataController* levels = LevelDataController::Instance(engine);
+    const HotelDataController* hotels = HotelDataController::Instance(engine);
+    const auto level = levels ? levels->GetLevelData(run.hotel, run.level) : nullptr;
+    const HotelData* hotel = hotels ? hotels->GetHotelDataById(run.hotel) : nullptr;
+    if (!level || !hotel) {
+        result.error = "no such level";
+        return result;
+    }
+    levels->currentLevel = level;
+    const std::string sceneName = hotel->sceneName + level->suffix;
+    if (!SceneController::Instance(engine)->LoadScene(sceneName) ||
+        !engine.StepUntil([&] { return SceneSettled(engine, sceneName); }, 30 * kFramesPerSecond)) {
+        result.error = "the level scene " + sceneName + " did not load";
+        return result;
+    }
+    // The layout is read once: the snapshots take the stations' products from it.
+    std::optional<LevelLayout> layout;
+    if (const auto doc = engine.assets().Load(LevelLayoutDocument(hotel->sceneName))) {
+        layout = ReadLevelLayout(doc->text, LevelLayoutDocument(hotel->sceneName));
+    }
+    const LevelLayout* site = layout ? &*layout : nullptr;
+
+    if (!engine.StepUntil([&] { return TapButton(engine, "TargetPlayButton"); },
+                          10 * kFramesPerSecond)) {
+        result.error = "the target card has no Play button";
+        return result;
+    }
+    std::unique_ptr<BotPolicy> bot = MakeBotPolicy(run.policy);
+    engine::Random random(run.seed, kBotStream);
+    const double start = engine::MicrosToSeconds(engine.time().gameMicros());
+    const long long limitFrames =
+        (static_cast<long long>(level->limitTime) * 2 + 30) * kFramesPerSecond;
+    std::optional<LevelSnapshot> last;
+    for (long long frames = 0; frames < limitFrames;) {
+        last = TakeLevelSnapshot(engine, site);
+        if (!last) {
+            result.error = "the level went away";
+            return result;
+        }
+        if (last->won) {
+            break;
+        }
+        if (last->phase == "ViolationShown" || last->phase == "AwaitingSecondChance") {
+            // Every bot declines a second chance: the level's own difficulty is measured.
+            if (!TapButton(engine, "SecondChanceCloseButton")) {
+                TapButton(engine, "AdsSecondChanceCloseButton");
+            }
+            engine.StepFrames(kFramesPerSecond / 4);
+            frames += kFramesPerSecond / 4;
+            continue;
+        }
+        const std::vector<BotTap> taps = bot->Decide(*last, random);
+        for (const BotTap& tap : taps) {
+            engine.system<engine::InputRouter>().TapAt(tap.screen.x, tap.screen.y);
+            engine.StepFrames(1);
+            ++frames;
+            ++result.taps;
+        }
+        const int wait = taps.empty() ? bot->idleFrames() : bot->busyFrames();
+        engine.StepFrames(wait);
+        frames += wait;
+    }
+    result.playedSeconds = engine::MicrosToSeconds(engine.time().gameMicros()) - start;
+    if (!last) {
+        return result;
+    }
+    Fill(result, *last);
+    if (!last->won) {
+        result.error = "the level did not end within twice its time limit";
+        return result;
+    }
+    result.finished = true;
+    result.won = *last->won;
+    return result;
+}
+
+}  // namespace velmora
