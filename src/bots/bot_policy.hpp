@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ enum class BotPolicyKind {
     Random,   // taps a uniformly random tappable thing about twice a second
     Idle,     // taps nothing
 };
+
+// The stream of the engine's random source the bots draw from: seeded like the game, but never
+// shifting the game's own draws.
+inline constexpr std::uint64_t kBotRandomStream = 0xb07;
 
 std::string_view BotPolicyName(BotPolicyKind kind);
 std::optional<BotPolicyKind> BotPolicyFromName(std::string_view name);

@@ -1,5 +1,7 @@
 #include "bots/bot_runner.hpp"
 
+#include "bots/bot_play.hpp"
+
 #include <unistd.h>
 #include <atomic>
 #include <memory>
@@ -11,7 +13,6 @@
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
-#include "engine/input/input_router.hpp"
 #include "engine/random/random.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
@@ -25,7 +26,6 @@ namespace velmora {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-constexpr std::uint64_t kBotStream = 0xb07;  // the bot's draws never touch the game's own
 
 // A data folder of its own for one run, removed afterwards.
 class RunFolder {
@@ -77,15 +77,6 @@ void SetUpgrades(engine::Engine& engine, const BotLevelRun& run) {
         raise(item);
     }
     data->SaveData();
-}
-
-// Taps a UI button by name when it is on screen; returns whether it was.
-bool TapButton(engine::Engine& engine, const char* name) {
-    const engine::GameObject* button = engine.scenes().Find(name);
-    if (!button || !button->activeInHierarchy()) {
-        return false;
-    }
-    return engine.system<engine::InputRouter>().TapNamed(name) == engine::TapOutcome::Ui;
 }
 
 void Fill(BotLevelResult& result, const LevelSnapshot& s) {
@@ -162,63 +153,24 @@ BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
         return result;
     }
     // The layout is read once: the snapshots take the stations' products from it.
-    std::optional<LevelLayout> layout;
-    if (const auto doc = engine.assets().Load(LevelLayoutDocument(hotel->sceneName))) {
-        layout = ReadLevelLayout(doc->text, LevelLayoutDocument(hotel->sceneName));
-    }
+    const std::optional<LevelLayout> layout = RunningLevelLayout(engine);
     const LevelLayout* site = layout ? &*layout : nullptr;
 
-    if (!engine.StepUntil([&] { return TapButton(engine, "TargetPlayButton"); },
-                          10 * kFramesPerSecond)) {
-        result.error = "the target card has no Play button";
-        return result;
-    }
     std::unique_ptr<BotPolicy> bot = MakeBotPolicy(run.policy);
-    engine::Random random(run.seed, kBotStream);
-    const double start = engine::MicrosToSeconds(engine.time().gameMicros());
-    const long long limitFrames =
-        (static_cast<long long>(level->limitTime) * 2 + 30) * kFramesPerSecond;
-    std::optional<LevelSnapshot> last;
-    for (long long frames = 0; frames < limitFrames;) {
-        last = TakeLevelSnapshot(engine, site);
-        if (!last) {
-            result.error = "the level went away";
-            return result;
-        }
-        if (last->won) {
-            break;
-        }
-        if (last->phase == "ViolationShown" || last->phase == "AwaitingSecondChance") {
-            // Every bot declines a second chance: the level's own difficulty is measured.
-            if (!TapButton(engine, "SecondChanceCloseButton")) {
-                TapButton(engine, "AdsSecondChanceCloseButton");
-            }
-            engine.StepFrames(kFramesPerSecond / 4);
-            frames += kFramesPerSecond / 4;
-            continue;
-        }
-        const std::vector<BotTap> taps = bot->Decide(*last, random);
-        for (const BotTap& tap : taps) {
-            engine.system<engine::InputRouter>().TapAt(tap.screen.x, tap.screen.y);
-            engine.StepFrames(1);
-            ++frames;
-            ++result.taps;
-        }
-        const int wait = taps.empty() ? bot->idleFrames() : bot->busyFrames();
-        engine.StepFrames(wait);
-        frames += wait;
+    engine::Random random(run.seed, kBotRandomStream);
+    const BotPlayOutcome play =
+        PlayRunningLevel(engine, *bot, random, site, LevelFrameBudget(level->limitTime));
+    result.taps = play.taps;
+    result.playedSeconds = play.playedSeconds;
+    if (play.last) {
+        Fill(result, *play.last);
     }
-    result.playedSeconds = engine::MicrosToSeconds(engine.time().gameMicros()) - start;
-    if (!last) {
-        return result;
-    }
-    Fill(result, *last);
-    if (!last->won) {
-        result.error = "the level did not end within twice its time limit";
+    if (!play.ended) {
+        result.error = play.error;
         return result;
     }
     result.finished = true;
-    result.won = *last->won;
+    result.won = *play.won;
     return result;
 }
 

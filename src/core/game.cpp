@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "bots/bot_play.hpp"
+#include "bots/bot_policy.hpp"
 #include "core/audio_controller.hpp"
 #include "core/back_button.hpp"
 #include "core/boot_sequence.hpp"
@@ -18,7 +20,9 @@
 #include "engine/input/input_recorder.hpp"
 #include "engine/input/input_router.hpp"
 #include "engine/log/log.hpp"
+#include "engine/random/random.hpp"
 #include "engine/scene/async_scene_loader.hpp"
+#include "level/game_controller.hpp"
 #include "level/level_state.hpp"
 #include "online/game_services.hpp"
 
@@ -142,6 +146,33 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                         return std::string("{\"target\":") + engine::Driver::Quote(args[0]) +
                                ",\"outcome\":\"" + OutcomeName(outcome) + "\"}";
                     });
+    driver.Register(
+        "bot", "bot POLICY: a bot (planner, random or idle) plays the current level to its result",
+        [eng](const std::vector<std::string>& args) {
+            const auto kind = BotPolicyFromName(args[0]);
+            if (!kind) {
+                throw engine::DriverError("no bot '" + args[0] + "' (planner, random or idle)");
+            }
+            const GameController* game = GameController::Instance(*eng);
+            if (!game || !game->currentLevel) {
+                throw engine::DriverError("no level is running");
+            }
+            const std::optional<LevelLayout> layout = RunningLevelLayout(*eng);
+            std::unique_ptr<BotPolicy> bot = MakeBotPolicy(*kind);
+            // The bot draws from a stream of its own, so that it never shifts the game's draws.
+            engine::Random random(eng->random().seed(), kBotRandomStream);
+            const BotPlayOutcome play =
+                PlayRunningLevel(*eng, *bot, random, layout ? &*layout : nullptr,
+                                 LevelFrameBudget(game->currentLevel->limitTime));
+            if (!play.ended) {
+                throw engine::DriverError("the bot stopped: " + play.error);
+            }
+            std::ostringstream out;
+            out << "{\"policy\":\"" << BotPolicyName(*kind)
+                << "\",\"won\":" << (*play.won ? "true" : "false") << ",\"taps\":" << play.taps
+                << ",\"playedSeconds\":" << play.playedSeconds << "}";
+            return out.str();
+        });
     driver.Register("tap-at", "tap-at X Y: taps the screen point (pixels from the top-left corner)",
                     [eng](const std::vector<std::string>& args) {
                         const float x = ParseCoordinate(args[0]);

@@ -52,6 +52,24 @@ TEST_F(DriverCommandsTest, LoadTakesOnlyCatalogueLevelsAndPlayerScenes) {
     StepUntil([&] { return SceneSettled("Hotel_1_1"); }, 600);
 }
 
+// A scripted session can hand the level over to a bot, which plays it to its result.
+TEST_F(DriverCommandsTest, BotCommandPlaysTheCurrentLevelToItsResult) {
+    const auto noLevel = Run("bot planner");
+    EXPECT_FALSE(noLevel["ok"]);
+    ASSERT_TRUE(Run("load Hotel_1_2")["ok"]);
+    StepUntil([&] { return SceneSettled("Hotel_1_2"); }, 600);
+    const auto unknown = Run("bot genius");
+    EXPECT_FALSE(unknown["ok"]);
+    EXPECT_NE(unknown["error"].get<std::string>().find("planner"), std::string::npos);
+
+    const auto played = Run("bot planner");
+    ASSERT_TRUE(played["ok"]) << played.dump();
+    EXPECT_TRUE(played["won"]);
+    EXPECT_GT(played["taps"].get<int>(), 5);
+    const auto state = Run("state");
+    EXPECT_EQ(state["state"]["level"]["won"], true);
+}
+
 TEST_F(DriverCommandsTest, SetClockRefusesDaysTheCalendarHasNot) {
     const auto before = eng().time().UtcNow();
     for (const char* impossible : {"2030-02-29T00:00:00Z", "2026-04-31T08:00:00Z",
