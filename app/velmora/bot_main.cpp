@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -24,7 +25,7 @@ namespace {
 const char* kBotUsage =
     "usage: velmora bot (--level H_L|all | --hotel N) [--policy planner|random|idle]\n"
     "                   [--seeds N] [--upgrades none|recommended|max] [--jobs N] [--json]\n"
-    "                   [--content-dir DIR]\n";
+    "                   [--record DIR] [--content-dir DIR]\n";
 
 struct BotCommandLine {
     std::string level;  // "H_L", "all" or empty
@@ -35,6 +36,7 @@ struct BotCommandLine {
     int jobs = 0;
     bool json = false;
     std::string contentDir;
+    std::string recordDir;  // one replay file per play in this folder
 };
 
 std::optional<int> PositiveNumber(const std::string& text) {
@@ -115,6 +117,11 @@ bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
             out.upgrades = *upgrades;
         } else if (a == "--json") {
             out.json = true;
+        } else if (a == "--record") {
+            if (!value()) {
+                return false;
+            }
+            out.recordDir = v;
         } else if (a == "--content-dir") {
             if (!value()) {
                 return false;
@@ -185,6 +192,15 @@ int RunBotCommand(const std::vector<std::string>& args) {
     if (!levels) {
         return 2;
     }
+    if (!cl.recordDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(cl.recordDir, error);
+        if (error) {
+            std::cerr << "velmora bot: cannot make the folder " << cl.recordDir << ": "
+                      << error.message() << "\n";
+            return 2;
+        }
+    }
     // Many engines log the same boot lines: keep the console to what goes wrong.
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     std::vector<BotLevelRun> runs;
@@ -197,6 +213,12 @@ int RunBotCommand(const std::vector<std::string>& args) {
             run.seed = static_cast<std::uint64_t>(seed);
             run.upgrades = cl.upgrades;
             run.contentDir = cl.contentDir;
+            if (!cl.recordDir.empty()) {
+                run.recordFile = std::filesystem::path(cl.recordDir) /
+                                 (std::to_string(hotel) + "_" + std::to_string(level) + "_" +
+                                  std::string(BotPolicyName(cl.policy)) + "_" +
+                                  std::to_string(seed) + ".replay");
+            }
             runs.push_back(run);
         }
     }

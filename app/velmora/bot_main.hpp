@@ -6,8 +6,9 @@
 namespace velmora::app {
 
 // `velmora bot --level H_L|all [--hotel N] --policy planner|random|idle [--seeds N]
-// [--upgrades none|recommended|max] [--jobs N] [--json] [--content-dir DIR]`: plays levels
-// headless and prints one line (or one JSON object) per level. `args` follow the word "bot".
+// [--upgrades none|recommended|max] [--jobs N] [--json] [--record DIR] [--content-dir DIR]`:
+// plays levels headless and prints one line (or one JSON object) per level; with --record, one
+// replay file per play. `args` follow the word "bot".
 // Returns 0 when every run could be played, 1 when one could not, 2 on bad arguments.
 int RunBotCommand(const std::vector<std::string>& args);
 

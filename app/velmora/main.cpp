@@ -53,6 +53,7 @@ const char* kUsage =
     "                    check every shipped document; one line per problem\n"
     "       velmora bot (--level H_L|all | --hotel N) [--policy planner|random|idle]\n"
     "                   [--seeds N] [--upgrades none|recommended|max] [--jobs N] [--json]\n"
+    "                   [--record DIR]\n"
     "                    play levels headless with a bot; one line per level\n";
 
 bool Parse(int argc, char** argv, CommandLine& out) {

@@ -13,6 +13,7 @@
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/random/random.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
@@ -113,6 +114,45 @@ std::optional<BotUpgrades> BotUpgradesFromName(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+engine::EngineOptions RunOptions(const BotLevelRun& run, const std::filesystem::path& dataDir) {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.contentDir = run.contentDir;
+    options.timeSource = std::make_shared<engine::ManualTimeSource>();
+    options.seed = run.seed;
+    return options;
+}
+
+// Boots a game and steps until the splash screen shows with the save loaded.
+bool BootToSplash(Game& game) {
+    game.SetAdsMode(AdsMode::None);
+    game.Boot();
+    engine::Engine& engine = game.engine();
+    if (!engine.StepUntil([&] { return SceneSettled(engine, "Splash"); }, 30 * kFramesPerSecond)) {
+        return false;
+    }
+    engine.StepSeconds(1);
+    return true;
+}
+
+// Writes the run's station levels into a fresh save in `dataDir`, with a game of its own.
+bool PrepareSave(const BotLevelRun& run, const std::filesystem::path& dataDir) {
+    Game game(RunOptions(run, dataDir));
+    if (!BootToSplash(game)) {
+        return false;
+    }
+    SetUpgrades(game.engine(), run);
+    if (DataController* data = DataController::Instance(game.engine())) {
+        data->FlushSave();
+    }
+    return true;
+}
+
+}  // namespace
+
 BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
     BotLevelResult result;
     result.hotel = run.hotel;
@@ -120,22 +160,34 @@ BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
     result.seed = run.seed;
 
     RunFolder folder;
-    engine::EngineOptions options;
-    options.headless = true;
-    options.dataDir = folder.path();
-    options.contentDir = run.contentDir;
-    options.timeSource = std::make_shared<engine::ManualTimeSource>();
-    options.seed = run.seed;
-    Game game(options);
-    game.SetAdsMode(AdsMode::None);
-    game.Boot();
+    if (run.upgrades != BotUpgrades::None && !PrepareSave(run, folder.path())) {
+        result.error = "the game did not boot";
+        return result;
+    }
+    Game game(RunOptions(run, folder.path()));
     engine::Engine& engine = game.engine();
+    game.SetAdsMode(AdsMode::None);
+    auto& recorder = engine.system<engine::InputRecorder>();
+    if (!run.recordFile.empty()) {
+        recorder.BeginSession();
+    }
+    game.Boot();
+    if (!run.recordFile.empty()) {
+        std::string error;
+        if (!recorder.StartFile(run.recordFile, error)) {
+            result.error = error;
+            return result;
+        }
+    }
+    struct StopRecording {
+        engine::InputRecorder& recorder;
+        ~StopRecording() { recorder.StopFile(); }
+    } stop{recorder};
     if (!engine.StepUntil([&] { return SceneSettled(engine, "Splash"); }, 30 * kFramesPerSecond)) {
         result.error = "the game did not boot";
         return result;
     }
     engine.StepSeconds(1);
-    SetUpgrades(engine, run);
 
     LevelDataController* levels = LevelDataController::Instance(engine);
     const HotelDataController* hotels = HotelDataController::Instance(engine);
@@ -145,21 +197,26 @@ BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
         result.error = "no such level";
         return result;
     }
-    levels->currentLevel = level;
     const std::string sceneName = hotel->sceneName + level->suffix;
-    if (!SceneController::Instance(engine)->LoadScene(sceneName) ||
+    const bool loading = SceneController::Instance(engine)->LoadScene(sceneName);
+    if (loading) {
+        // The change is part of the session, as the driver's load is: a replay makes it too.
+        engine::InputCommand command;
+        command.kind = engine::InputCommandKind::LoadScene;
+        command.name = sceneName;
+        recorder.Record(command);
+    }
+    if (!loading ||
         !engine.StepUntil([&] { return SceneSettled(engine, sceneName); }, 30 * kFramesPerSecond)) {
         result.error = "the level scene " + sceneName + " did not load";
         return result;
     }
     // The layout is read once: the snapshots take the stations' products from it.
     const std::optional<LevelLayout> layout = RunningLevelLayout(engine);
-    const LevelLayout* site = layout ? &*layout : nullptr;
-
     std::unique_ptr<BotPolicy> bot = MakeBotPolicy(run.policy);
     engine::Random random(run.seed, kBotRandomStream);
-    const BotPlayOutcome play =
-        PlayRunningLevel(engine, *bot, random, site, LevelFrameBudget(level->limitTime));
+    const BotPlayOutcome play = PlayRunningLevel(engine, *bot, random, layout ? &*layout : nullptr,
+                                                 LevelFrameBudget(level->limitTime));
     result.taps = play.taps;
     result.playedSeconds = play.playedSeconds;
     if (play.last) {

@@ -25,6 +25,9 @@ struct BotLevelRun {
     std::uint64_t seed = 1;
     BotUpgrades upgrades = BotUpgrades::Recommended;
     std::filesystem::path contentDir;  // empty: the shipped content
+    // When set, the play is recorded to this replay file (`velmora --headless --replay FILE`
+    // plays it back and checks it).
+    std::filesystem::path recordFile;
 };
 
 struct BotLevelResult {
@@ -50,7 +53,8 @@ struct BotLevelResult {
 
 // Boots a headless game in a temporary data folder on the manual clock, seeded with the run's
 // seed, loads the level and lets the bot play it through taps until the result shows (declining
-// any second chance), or until twice the level's time has passed.
+// any second chance), or until twice the level's time has passed. The station levels are written
+// into the save by a game of their own first, so that a recorded play starts from that save.
 BotLevelResult PlayLevelWithBot(const BotLevelRun& run);
 
 }  // namespace velmora

@@ -1,7 +1,12 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "bots/bot_batch.hpp"
 #include "bots/bot_runner.hpp"
+#include "common/run_velmora.hpp"
+#include "common/test_game.hpp"
 
 namespace velmora {
 namespace {
@@ -61,6 +66,24 @@ TEST(BotRunnerTest, SameSeedsGiveTheSameResultsWithOneOrSeveralWorkers) {
         EXPECT_TRUE(one[i].finished) << one[i].error;
         ExpectSame(one[i], three[i]);
     }
+}
+
+// A bot's play is a session like a player's: recorded, it replays in a fresh game to the same
+// state hashes, checkpoint after checkpoint, up to the end.
+TEST(BotRunnerTest, ARecordedBotPlayReplaysToTheSameStateHashes) {
+    testing::TempDir dir;
+    BotLevelRun run = LevelRun(2, BotPolicyKind::Planner, 4);
+    run.recordFile = dir.path() / "bot.replay";
+    const BotLevelResult result = PlayLevelWithBot(run);
+    ASSERT_TRUE(result.finished) << result.error;
+    ASSERT_TRUE(std::filesystem::exists(run.recordFile));
+
+    const auto replayed = testing::RunVelmora(
+        "--headless --replay " + testing::Quoted(run.recordFile), "", dir.path());
+    EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+    const auto answer = nlohmann::json::parse(replayed.out);
+    EXPECT_TRUE(answer["ok"]);
+    EXPECT_GT(answer["checkpoints"].get<int>(), 10);
 }
 
 TEST(BotRunnerTest, SummaryGroupsSeedsByLevel) {
