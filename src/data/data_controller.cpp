@@ -164,6 +164,7 @@ void DataController::ReadSavedRecord() {
                           levels ? levels->levelsData : GameData::Levels{},
                           boosts ? boosts->Boosts() : std::vector<BoostData>{});
     gameData = std::move(loaded);
+    ClampEnergyStamps();
     switch (recovered.source) {
         case RecordSource::Backup:
             engine::Log::Warn("progress restored from \"", backupPath.filename().string(), "\"");
@@ -432,6 +433,49 @@ void DataController::SetUnlimitedHeartDuration(std::int32_t seconds) {
     gameData->unlimitedHeartDuration = std::max(0, seconds);
     gameData->unlimitedHeartTimeStamp = NowStamp();
     SaveData();
+}
+
+void DataController::SetHeartAndStamp(std::int32_t value, double heartStamp) {
+    if (!gameData) {
+        return;
+    }
+    gameData->heart = std::clamp(value, 0, kMaxHearts);
+    gameData->heartTimeStamp = heartStamp;
+    PublishDataChange();
+    SaveData();
+}
+
+void DataController::SetUnlimitedHeartAndStamp(std::int32_t seconds, double unlimitedStamp) {
+    if (!gameData) {
+        return;
+    }
+    gameData->unlimitedHeartDuration = std::max(0, seconds);
+    gameData->unlimitedHeartTimeStamp = unlimitedStamp;
+    SaveData();
+}
+
+void DataController::ClampEnergyStamps() {
+    if (!gameData) {
+        return;
+    }
+    const double now = NowStamp();
+    bool changed = false;
+    // A stamp of 0 is only suspect where it would pay: hearts below the cap, unlimited time left.
+    auto clamp = [&](double& stamp, const char* name, bool counting) {
+        if (stamp > now || (counting && stamp <= 0)) {
+            engine::Log::Warn("\"", kDataFile, "\": ", name, " ", stamp,
+                              stamp > now ? " is later than now" : " is not a time of play",
+                              ": set to ", now);
+            stamp = now;
+            changed = true;
+        }
+    };
+    clamp(gameData->heartTimeStamp, "heartTimeStamp", gameData->heart < kMaxHearts);
+    clamp(gameData->unlimitedHeartTimeStamp, "unlimitedHeartTimeStamp",
+          gameData->unlimitedHeartDuration > 0);
+    if (changed) {
+        SaveData();
+    }
 }
 
 bool DataController::HasItem(int id) const {

@@ -89,6 +89,13 @@ public:
         return gameData ? gameData->unlimitedHeartDuration : 0;
     }
     void SetUnlimitedHeartDuration(std::int32_t seconds);
+    // Stores hearts (clamped to 0..5) and the start of their regeneration period together, for
+    // the energy rules that credit whole periods and keep the part of one already elapsed;
+    // publishes OnDataChange and saves.
+    void SetHeartAndStamp(std::int32_t value, double heartStamp);
+    // Stores the unlimited-energy time (never below 0) with the stamp it was counted to, so that
+    // a run-down by whole seconds keeps the fraction of a second still to charge; saves.
+    void SetUnlimitedHeartAndStamp(std::int32_t seconds, double unlimitedStamp);
 
     bool HasItem(int id) const;
     // The saved level, first lowered to the catalogue's maximum when above it; 0 for an unknown
@@ -139,6 +146,10 @@ private:
     void MoveAsideUnreadable(const std::filesystem::path& file);
     std::filesystem::path BackupPath() const;
     void RunLoadSteps();
+    // A loaded energy stamp later than now (a clock set back) would hold the regeneration back
+    // and pay later; one at or before the stamp epoch (missing, or negative and repaired to 0)
+    // would pay a full bar at once: either becomes now, and is logged.
+    void ClampEnergyStamps();
     void PublishDataChange();
 
     bool loaded_ = false;

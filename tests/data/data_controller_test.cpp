@@ -268,6 +268,8 @@ TEST_F(DataControllerTest, ScrambledRecordThatIsNotASaveAlsoStartsAnew) {
 TEST_F(DataControllerTest, SavedFileOfThisFormatStillLoads) {
     // Written by this build; a change to the file format breaks this test.
     std::filesystem::copy_file(FixturePath("saves/data_format_1.dat"), SavePath());
+    // Its stamps are of December 2026: a clock before them would restart them at load.
+    clock().SetUtc(engine::DateTime::FromCivil(2027, 1, 1));
     BootData();
     EXPECT_EQ(record().heart, 3);
     EXPECT_EQ(record().coin, 1250);

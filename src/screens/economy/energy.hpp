@@ -23,6 +23,11 @@ inline constexpr std::int32_t kCoinsPerGem = 100;          // the no-coin panel'
 // Saves when anything changed. Returns the hearts credited.
 std::int32_t CatchUpHearts(DataController& data, double nowStamp);
 
+// The currency bar's once-a-second pass over the same rule: a clock set back by up to the
+// tolerance leaves the stamp alone (the countdown shows more than a period until it catches up);
+// set back further, the period restarts now; otherwise CatchUpHearts. Returns the hearts credited.
+std::int32_t TickHearts(DataController& data, double nowStamp);
+
 // Charges unlimited energy the whole seconds elapsed since its stamp (never below 0; a stamp in
 // the future is clamped to now). Saves when anything changed. Returns the seconds charged.
 std::int32_t RunDownUnlimited(DataController& data, double nowStamp);
