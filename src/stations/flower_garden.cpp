@@ -1,14 +1,8 @@
 #include "stations/flower_garden.hpp"
 
-#include <algorithm>
-
-#include "data/data_controller.hpp"
-#include "data/hotel_data_controller.hpp"
-#include "data/machine_data.hpp"
 #include "engine/scene/game_object.hpp"
 #include "level/assistant_character.hpp"
 #include "level/customer_controller.hpp"
-#include "level/game_controller.hpp"
 #include "level/product_factory.hpp"
 
 namespace velmora {
@@ -24,17 +18,7 @@ void FlowerGarden::OnEnable() {
 }
 
 WaitTimes FlowerGarden::Patience(const CustomerController&) const {
-    const HotelDataController* hotels = HotelDataController::Instance(engine());
-    const MachineData* desk = hotels ? hotels->GetMachineDataById(receiptTableId) : nullptr;
-    if (!desk || desk->workTimes.empty()) {
-        LogContentErrorOnce(1, "the reception desk has no work times in the catalogue");
-        return {kYellowSeconds, kYellowSeconds, kRedSeconds};
-    }
-    DataController* data = DataController::Instance(engine());
-    const int level = data ? data->GetItemLevel(receiptTableId) : 1;
-    const int last = static_cast<int>(desk->workTimes.size()) - 1;
-    return {desk->workTimes[static_cast<std::size_t>(std::clamp(level - 1, 0, last))],
-            kYellowSeconds, kRedSeconds};
+    return DeskPatience(receiptTableId, kYellowSeconds, kRedSeconds);
 }
 
 void FlowerGarden::TakeCustomer(engine::GameObject& guest) {
@@ -71,34 +55,12 @@ void FlowerGarden::OnSelectPreMachine() {
     if (!CanAcceptTap()) {
         return;
     }
-    engine::Ref<FlowerGarden> weak(*this);
-    QueueWalkAndWork(
-        [weak](std::int32_t payload) {
-            const FlowerGarden* garden = weak.get();
-            return garden && garden->HasWaitingCustomer(payload);
-        },
-        0);
+    QueueWalkAndWork(OwnPrecheck(&FlowerGarden::HasWaitingCustomer));
 }
 
 void FlowerGarden::Work() {
-    workDone = false;
-    StartWorkRoutine(Step());
-}
-
-engine::Routine FlowerGarden::Step() {
-    if (!HasWaitingCustomer(0)) {
-        workDone = true;  // nobody to serve: the step ends at once, without feedback
-        co_return;
-    }
-    servedInStep_ = false;
-    PlayClerk(AssistantCharacter::WORK);
-    co_await RunWorkClock(false);
-    // The magic hat may have served this step's guest already: a step serves one guest.
-    if (!servedInStep_) {
-        CompleteWork();
-    }
-    PlayClerk(CharacterBase::IDLE);
-    workDone = true;
+    // Nobody to serve (or nothing to sell): the step ends at once, without feedback.
+    StartServeStep(HasWaitingCustomer(0));
 }
 
 void FlowerGarden::CompleteWork() {
@@ -114,15 +76,10 @@ void FlowerGarden::CompleteWork() {
     if (!ServeAndHandOn(*head, kServedDelayMs, {})) {
         return;
     }
-    servedInStep_ = stepRunning();
+    MarkServed();
     RemoveCustomerFromWaiting(head->gameObject());
     ProductFactory* products = ProductFactory::Instance(engine());
-    const int coins = products ? products->GetFoodReward(itemId) : 0;  // doubled by DoubleCoin
-    if (GameController* game = GameController::Instance(engine())) {
-        game->AddCoinGain(coins);
-    }
-    head->SpawnCoinEffect(coins);
-    head->SpawnTargetProp(static_cast<int>(CustomerController::Objective::Coin));
+    PayGuest(*head, products ? products->GetFoodReward(itemId) : 0);  // doubled by DoubleCoin
 }
 
 StationReport FlowerGarden::Report() const {

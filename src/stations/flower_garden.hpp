@@ -46,10 +46,7 @@ protected:
     bool ServeHead(CustomerController& head) override;
 
 private:
-    engine::Routine Step();
     engine::Routine ToRoom(engine::Ref<CustomerController> guest);
-
-    bool servedInStep_ = false;  // the running step's guest was served already (the magic hat)
 };
 
 }  // namespace velmora

@@ -6,13 +6,19 @@
 
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
+#include "data/data_controller.hpp"
+#include "data/hotel_data_controller.hpp"
+#include "data/ingredient_data.hpp"
+#include "data/machine_data.hpp"
 #include "engine/automation/state_hasher.hpp"
 #include "engine/engine.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/nav/nav_system.hpp"
 #include "engine/scene/game_object.hpp"
 #include "level/add_to_queue_command.hpp"
+#include "level/assistant_character.hpp"
 #include "level/customer_controller.hpp"
+#include "level/game_controller.hpp"
 #include "level/move_command.hpp"
 #include "level/wait_command.hpp"
 
@@ -73,7 +79,7 @@ bool QueueStation::TakeGuest(engine::GameObject& object) {
     }
     waitingCustomers.emplace_back(object);
     const int n = static_cast<int>(waitingCustomers.size());
-    guest->AddCommand(std::make_unique<MoveCommand>(PlacePosition(n - 1)));
+    guest->AddCommand(std::make_unique<MoveCommand>(FirstPlace(n)));
     guest->AddCommand(std::make_unique<AddToQueueCommand>(*this));
     engine::Ref<engine::GameObject> waitAt = queueTarget;
     if (!waitAt) {
@@ -127,7 +133,7 @@ bool QueueStation::ServeAndHandOn(CustomerController& guest, int delayMs,
     return true;
 }
 
-engine::Vec3 QueueStation::PlaceOffset(int index) const {
+engine::Vec3 QueueStation::PlaceOffset(int index, QueueSide) const {
     const float i = static_cast<float>(index);
     // The rules' y points up, the world's down.
     return {offSet.x * designUnit * i, -offSet.y * designUnit * i, offSet.z * i};
@@ -136,24 +142,31 @@ engine::Vec3 QueueStation::PlaceOffset(int index) const {
 engine::Vec3 QueueStation::PlacePosition(int index) const {
     const engine::GameObject* head = queueTarget.get();
     const engine::Vec3 at = head ? head->transform().position() : TargetPosition();
-    return at + PlaceOffset(index);
+    return at + PlaceOffset(index, SideOf(index));
 }
 
 engine::Vec2 QueueStation::Place(int index) {
     const engine::NavSystem& nav = engine().system<engine::NavSystem>();
-    const engine::Vec3 head = PlacePosition(0);
+    const engine::GameObject* centre = queueTarget.get();
+    const engine::Vec3 head = centre ? centre->transform().position() : TargetPosition();
     if (placesMesh_ != nav.meshVersion() || placesHead_ != head) {
-        places_.clear();
+        for (std::vector<engine::Vec2>& side : places_) {
+            side.clear();
+        }
         placesMesh_ = nav.meshVersion();
         placesHead_ = head;
     }
-    // Each place is looked up on the floor once; standing guests then cost no query.
-    while (static_cast<int>(places_.size()) <= index) {
-        const engine::Vec2 raw = PlacePosition(static_cast<int>(places_.size())).xy();
-        places_.push_back(
+    // Each place of each side is looked up on the floor once; standing guests then cost no
+    // query. A two-sided queue's place k differs by side, so the sides keep their own places.
+    const QueueSide side = SideOf(index);
+    std::vector<engine::Vec2>& places = places_[static_cast<std::size_t>(side)];
+    while (static_cast<int>(places.size()) <= index) {
+        const int k = static_cast<int>(places.size());
+        const engine::Vec2 raw = (head + PlaceOffset(k, side)).xy();
+        places.push_back(
             nav.NearestWalkablePoint(raw, kPlaceSearchRadius * designUnit).value_or(raw));
     }
-    return places_[static_cast<std::size_t>(index)];
+    return places[static_cast<std::size_t>(index)];
 }
 
 CustomerController* QueueStation::Head() const {
@@ -166,7 +179,8 @@ bool QueueStation::HeadAtPlace() const {
         return false;
     }
     const engine::Vec2 at = head->gameObject().transform().position().xy();
-    const engine::Vec2 place = places_.empty() ? PlacePosition(0).xy() : places_.front();
+    const std::vector<engine::Vec2>& places = places_[static_cast<std::size_t>(SideOf(0))];
+    const engine::Vec2 place = places.empty() ? PlacePosition(0).xy() : places.front();
     return (at - place).Length() <= kHeadDistance * designUnit;
 }
 
@@ -211,7 +225,9 @@ void QueueStation::AnnounceHead(CustomerController& head) {
     }
     totalCustomer = length;
     ++announcements_;
-    head.ChangeClockType(true);
+    if (HeadShowsOrder()) {
+        head.ChangeClockType(true);
+    }
     StartRoutine(Announce(engine::Ref<CustomerController>(head)));
 }
 
@@ -222,7 +238,7 @@ engine::Routine QueueStation::Announce(engine::Ref<CustomerController> head) {
     }
     co_await engine::wait::Seconds(kItemDelaySeconds);
     CustomerController* guest = head.get();
-    if (guest && guest->IsWaiting && !guest->isTimedOut()) {
+    if (guest && guest->IsWaiting && !guest->isTimedOut() && HeadShowsOrder()) {
         guest->SpawnProductById(itemId);
     }
 }
@@ -239,6 +255,81 @@ engine::Routine QueueStation::QueueRoutine() {
         AfterHead();
         co_await engine::wait::NextFrame();
     }
+}
+
+void QueueStation::StartServeStep(bool canServe) {
+    workDone = false;
+    StartWorkRoutine(ServeStep(canServe));
+}
+
+engine::Routine QueueStation::ServeStep(bool canServe) {
+    if (!canServe) {
+        workDone = true;
+        co_return;
+    }
+    servedInStep_ = false;
+    PlayClerk(AssistantCharacter::WORK);
+    co_await RunWorkClock(false);
+    // The magic hat may have served this step's guest already: a step serves one guest.
+    if (!servedInStep_) {
+        CompleteWork();
+    }
+    PlayClerk(CharacterBase::IDLE);
+    workDone = true;
+}
+
+void QueueStation::ListOnce(std::vector<engine::Ref<CustomerController>>& pending,
+                            CustomerController& guest) {
+    const bool listed = std::any_of(
+        pending.begin(), pending.end(),
+        [&guest](const engine::Ref<CustomerController>& ref) { return ref.get() == &guest; });
+    if (!listed) {
+        pending.emplace_back(guest);
+    }
+}
+
+void QueueStation::HandOnFirst(std::vector<engine::Ref<CustomerController>>& pending,
+                               const std::function<void(CustomerController&)>& handOn) {
+    while (!pending.empty()) {
+        const engine::Ref<CustomerController> next = pending.front();
+        pending.erase(pending.begin());
+        if (CustomerController* guest = next.get();
+            guest && !guest->gameEnded() && !guest->gameObject().destroyRequested()) {
+            handOn(*guest);
+            return;
+        }
+    }
+}
+
+void QueueStation::PayGuest(CustomerController& guest, int coins) {
+    if (GameController* game = GameController::Instance(engine())) {
+        game->AddCoinGain(coins);
+    }
+    guest.SpawnCoinEffect(coins);
+    guest.SpawnTargetProp(static_cast<int>(CustomerController::Objective::Coin));
+}
+
+int QueueStation::GoldsAtLevel(int item) const {
+    const HotelDataController* hotels = HotelDataController::Instance(engine());
+    const IngredientData* data = hotels ? hotels->GetIngredientById(item) : nullptr;
+    if (!data) {
+        return 0;
+    }
+    const int index = LevelIndex(data->golds.size());
+    return index >= 0 ? data->golds[static_cast<std::size_t>(index)] : 0;
+}
+
+WaitTimes QueueStation::DeskPatience(int deskId, float yellow, float red) const {
+    const HotelDataController* hotels = HotelDataController::Instance(engine());
+    const MachineData* desk = hotels ? hotels->GetMachineDataById(deskId) : nullptr;
+    if (!desk || desk->workTimes.empty()) {
+        LogContentErrorOnce(3, "the reception desk has no work times in the catalogue");
+        return {yellow, yellow, red};
+    }
+    DataController* data = DataController::Instance(engine());
+    const int level = data ? data->GetItemLevel(deskId) : 1;
+    const int last = static_cast<int>(desk->workTimes.size()) - 1;
+    return {desk->workTimes[static_cast<std::size_t>(std::clamp(level - 1, 0, last))], yellow, red};
 }
 
 void QueueStation::HashState(engine::StateHasher& hasher) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,6 +19,10 @@ class GameObject;
 namespace velmora {
 
 class CustomerController;
+
+// The side of a queue a place is on: a straight queue has one, a two-sided queue stretches left
+// and right of its centre.
+enum class QueueSide : std::uint8_t { Only, Left, Right };
 
 // A station with a straight (or, through PlaceOffset, any other) queue of guests of its own: the
 // gate, the fireplace, the garden, the stall, the float storage and the taxi stand.
@@ -68,7 +73,8 @@ public:
     CustomerController* Head() const;
     // Whether the head stands within kHeadDistance of its place.
     bool HeadAtPlace() const;
-    // World position of place `index` (0: the head place) before the floor search.
+    // World position of place `index` (0: the head place) before the floor search, on the side
+    // SideOf(index) answers.
     engine::Vec3 PlacePosition(int index) const;
     // How many times a head was announced (its item shown or about to be).
     int announcements() const { return announcements_; }
@@ -98,19 +104,51 @@ protected:
     // The guest is ready to move on (served or out of patience): onCompletedAnimTimeOut. By
     // default it leaves both lists.
     virtual void OnGuestCompleted(CustomerController& guest);
-    // Offset of place `index` from the head place in world units; by default offSet × index.
-    virtual engine::Vec3 PlaceOffset(int index) const;
+    // The side of the queue place `index` is on (the side its guest stands on); by default the
+    // one side of a straight queue.
+    virtual QueueSide SideOf(int /*index*/) const { return QueueSide::Only; }
+    // Offset of place `index` on `side` from the head place in world units; by default
+    // offSet × index.
+    virtual engine::Vec3 PlaceOffset(int index, QueueSide side) const;
+    // Where the n-th assigned guest (from 1) first walks to; by default place n − 1.
+    virtual engine::Vec3 FirstPlace(int n) const { return PlacePosition(n - 1); }
     // Whether the station serves the head now (it then does so itself); the head is alive, at its
     // place and still patient. A station that answers false has its head announced.
     virtual bool ServeHead(CustomerController& /*head*/) { return false; }
     // Per-frame hand-over of guests that finished, after the head.
     virtual void AfterHead() {}
+    // Whether an announced head switches to its front clock and shows the station's item above
+    // itself; a station answering false only publishes OnCustomerOrder.
+    virtual bool HeadShowsOrder() const { return true; }
+
+    // A guest that finished here, listed once for the next owner (the hook fires once per wait,
+    // but a guest must never be handed on twice).
+    static void ListOnce(std::vector<engine::Ref<CustomerController>>& pending,
+                         CustomerController& guest);
+    // Hands the first listed guest still in play to `handOn` and drops it (with any gone before
+    // it): one guest per frame.
+    static void HandOnFirst(std::vector<engine::Ref<CustomerController>>& pending,
+                            const std::function<void(CustomerController&)>& handOn);
+    // Pays `coins` for the guest: the level's coin gain, the coin effect and its coin objective.
+    void PayGuest(CustomerController& guest, int coins);
+    // The coins of ingredient `item` at this station's level (never doubled); 0 when unknown.
+    int GoldsAtLevel(int item) const;
+    // The patience of a guest at a station served after the reception desk `deskId`: the desk's
+    // work time at its level, then `yellow` and `red` seconds.
+    WaitTimes DeskPatience(int deskId, float yellow, float red) const;
 
     // Ends the guest's wait as served (StopWaiting(delayMs)) and, from its completion hook after
     // the delay, calls `handOn` (when the guest and the level are still there). False, doing
     // nothing, for a guest whose patience ran out or whose wait cannot be served.
     bool ServeAndHandOn(CustomerController& guest, int delayMs,
                         std::function<void(CustomerController&)> handOn);
+
+    // A work step serving one guest: it ends at once, silently, when `canServe` is false;
+    // otherwise the clerk works for the step's time and CompleteWork serves at its end, unless
+    // the magic hat served this step's guest already (MarkServed).
+    void StartServeStep(bool canServe);
+    // CompleteWork served a guest: during a step, that step's guest.
+    void MarkServed() { servedInStep_ = stepRunning(); }
 
     // The routine's parts, also for stations that run their own.
     void PruneGone();
@@ -119,16 +157,19 @@ protected:
 
 private:
     engine::Routine QueueRoutine();
+    engine::Routine ServeStep(bool canServe);
     engine::Routine Announce(engine::Ref<CustomerController> head);
     engine::Vec2 Place(int index);
 
-    // Walkable places found on the floor, kept until the floor or the head place changes.
-    std::vector<engine::Vec2> places_;
+    // Walkable places found on the floor per side of the queue, kept until the floor or the head
+    // place changes.
+    std::array<std::vector<engine::Vec2>, 3> places_;
     engine::Vec3 placesHead_{};
     std::uint64_t placesMesh_ = 0;
     engine::RoutineId queueRoutine_ = 0;
     int announcements_ = 0;
     bool levelEnded_ = false;
+    bool servedInStep_ = false;  // the running step's guest was served already (the magic hat)
 };
 
 }  // namespace velmora

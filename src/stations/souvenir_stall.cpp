@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "data/hotel_data_controller.hpp"
-#include "data/ingredient_data.hpp"
 #include "data/machine_data.hpp"
 #include "engine/automation/state_hasher.hpp"
 #include "engine/scene/game_object.hpp"
 #include "level/assistant_character.hpp"
 #include "level/customer_controller.hpp"
 #include "level/customer_factory.hpp"
-#include "level/game_controller.hpp"
 #include "level/wait_command.hpp"
 #include "stations/souvenir_refill_machine.hpp"
 
@@ -64,26 +61,16 @@ void SouvenirStall::OnGuestWaitEnded(CustomerController& guest) {
 void SouvenirStall::OnGuestCompleted(CustomerController& guest) {
     QueueStation::OnGuestCompleted(guest);
     guest.state = CustomerState::PreCheckOut;
-    // Listed once: the hook fires once per wait, but a guest must never join the line twice.
-    const bool listed = std::any_of(
-        pendingCheckOutCustomers.begin(), pendingCheckOutCustomers.end(),
-        [&guest](const engine::Ref<CustomerController>& ref) { return ref.get() == &guest; });
-    if (!listed) {
-        pendingCheckOutCustomers.emplace_back(guest);
-    }
+    ListOnce(pendingCheckOutCustomers, guest);
 }
 
 void SouvenirStall::AfterHead() {
-    // One guest per frame to the check-out line; guests gone meanwhile are dropped.
-    while (!pendingCheckOutCustomers.empty()) {
-        engine::Ref<CustomerController> next = pendingCheckOutCustomers.front();
-        pendingCheckOutCustomers.erase(pendingCheckOutCustomers.begin());
-        if (CustomerController* guest = next.get();
-            guest && !guest->gameEnded() && !guest->gameObject().destroyRequested()) {
-            ToCheckOut(*guest);
-            return;
+    const engine::Ref<SouvenirStall> self(this);
+    HandOnFirst(pendingCheckOutCustomers, [self](CustomerController& guest) {
+        if (SouvenirStall* stall = self.get()) {
+            stall->ToCheckOut(guest);
         }
-    }
+    });
 }
 
 void SouvenirStall::Refill() {
@@ -107,13 +94,7 @@ bool SouvenirStall::CanProcessWork(std::int32_t) const {
 
 void SouvenirStall::OnSelectAfterOrderMachine() {
     if (CanAcceptTap() && !queueCustomers.empty()) {
-        engine::Ref<SouvenirStall> weak(*this);
-        QueueWalkAndWork(
-            [weak](std::int32_t payload) {
-                const SouvenirStall* stall = weak.get();
-                return stall && stall->CanProcessWork(payload);
-            },
-            0);
+        QueueWalkAndWork(OwnPrecheck(&SouvenirStall::CanProcessWork));
     }
     if (SouvenirRefillMachine* point = refiller.get()) {
         point->OnSelectRefiller();
@@ -121,24 +102,8 @@ void SouvenirStall::OnSelectAfterOrderMachine() {
 }
 
 void SouvenirStall::Work() {
-    workDone = false;
-    StartWorkRoutine(Step());
-}
-
-engine::Routine SouvenirStall::Step() {
-    if (!CanProcessWork(0)) {
-        workDone = true;  // no stock or nobody to sell to: the step ends at once, silently
-        co_return;
-    }
-    servedInStep_ = false;
-    PlayClerk(AssistantCharacter::WORK);
-    co_await RunWorkClock(false);
-    // The magic hat may have sold this step's item already: a step sells one item.
-    if (!servedInStep_) {
-        CompleteWork();
-    }
-    PlayClerk(CharacterBase::IDLE);
-    workDone = true;
+    // Nobody to serve (or nothing to sell): the step ends at once, without feedback.
+    StartServeStep(CanProcessWork(0));
 }
 
 void SouvenirStall::CompleteWork() {
@@ -155,20 +120,10 @@ void SouvenirStall::CompleteWork() {
     if (!guest || !ServeAndHandOn(*guest, kServedDelayMs, {})) {
         return;
     }
-    servedInStep_ = stepRunning();
+    MarkServed();
     --itemLeft;
     ShowStock();
-    int coins = 0;
-    const HotelDataController* hotels = HotelDataController::Instance(engine());
-    if (const IngredientData* item = hotels ? hotels->GetIngredientById(itemId) : nullptr) {
-        const int index = LevelIndex(item->golds.size());
-        coins = index >= 0 ? item->golds[static_cast<std::size_t>(index)] : 0;
-    }
-    if (GameController* game = GameController::Instance(engine())) {
-        game->AddCoinGain(coins);
-    }
-    guest->SpawnCoinEffect(coins);
-    guest->SpawnTargetProp(static_cast<int>(CustomerController::Objective::Coin));
+    PayGuest(*guest, GoldsAtLevel(itemId));
     guest->PlayAnimation(CustomerController::LIKE, false);
 }
 

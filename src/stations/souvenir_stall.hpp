@@ -57,11 +57,8 @@ protected:
     void AfterHead() override;
 
 private:
-    engine::Routine Step();
     void ShowStock();
     void ToCheckOut(CustomerController& guest);
-
-    bool servedInStep_ = false;  // the running step's guest was served already (the magic hat)
 };
 
 }  // namespace velmora

@@ -1,10 +1,15 @@
 #include "stations/taxi_machine.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/widgets/mecanim_animation_controller.hpp"
 #include "engine/engine.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 #include "level/customer_controller.hpp"
+#include "level/dispose_command.hpp"
+#include "level/move_command.hpp"
+#include "level/wait_condition_command.hpp"
 
 namespace velmora {
 
@@ -57,6 +62,47 @@ engine::Routine Taxi::DriveTo(engine::Vec3 destination) {
         transform().SetPosition(at + left * (step / distance));
         co_await engine::wait::NextFrame();
     }
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+void TaxiMachine::SendOff(CustomerController& guest) {
+    const engine::GameObject* stop = taxiWaitPos.get();
+    guest.AddCommand(std::make_unique<MoveCommand>(stop ? stop->transform().position()
+                                                        : guest.transform().position()));
+    guest.AddCommand(std::make_unique<WaitConditionCommand>(guest));
+    guest.AddCommand(std::make_unique<DisposeCommand>());
+    CallTaxi(guest);
+}
+
+void TaxiMachine::CallTaxi(CustomerController& guest) {
+    std::erase_if(taxis_, [](const engine::Ref<Taxi>& taxi) { return !taxi; });
+    const engine::GameObject* from = spawnPoint.get();
+    engine::GameObject& object = gameObject().scene().CreateRoot("Taxi", false);
+    object.transform().SetPosition(from ? from->transform().position() : TargetPosition());
+    engine::GameObject& body = object.CreateChild("Body");
+    body.AddComponent<engine::SpriteRenderer>().sprite = taxiSprite;
+    Taxi& taxi = object.AddComponent<Taxi>();
+    taxi.target = taxiWaitPos;
+    taxi.disposePoint = finalPoint;
+    taxi.currentCustomer = engine::Ref<CustomerController>(guest);
+    taxi.speed = taxiSpeed;
+    taxi.designUnit = designUnit;
+    taxis_.emplace_back(taxi);
+    ++taxisCalled_;
+    object.SetActive(true);
+}
+
+std::vector<Taxi*> TaxiMachine::Taxis() const {
+    std::vector<Taxi*> out;
+    for (const engine::Ref<Taxi>& taxi : taxis_) {
+        if (Taxi* alive = taxi.get(); alive && !alive->gameObject().destroyRequested()) {
+            out.push_back(alive);
+        }
+    }
+    return out;
 }
 
 }  // namespace velmora

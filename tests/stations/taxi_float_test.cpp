@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "data/boost_type.hpp"
 #include "engine/nav/nav_agent.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 #include "level/food.hpp"
 #include "stations/float_storage.hpp"
 #include "stations/queue_station_test.hpp"
@@ -74,33 +78,83 @@ INSTANTIATE_TEST_SUITE_P(Frames, TaxiDrive,
                          [](const auto& info) { return std::string(info.param.name); });
 
 constexpr int kStorageId = 960;
-constexpr int kFloat = 100;  // worth ingredient 100's 5 coins
+constexpr int kTaxiId = 961;
+constexpr int kRide = 100;   // the float and the ride: worth ingredient 100's 5 coins
 constexpr double kStep = 1;  // seconds of the clerk's work step
 
-class FloatStorageTest : public QueueStationTest {
+enum class Departure { Float, Taxi };
+
+// A float storage or a taxi stand whose queue centres on kCentre, with the taxi's stop, spawn
+// point and drive-off point on one line to its right.
+class DepartureTest : public QueueStationTest {
 protected:
     static constexpr engine::Vec3 kCentre{640, 420, 0};
+    static constexpr engine::Vec3 kTaxiStop{900, 420, 0};
+    static constexpr engine::Vec3 kTaxiSpawn{1260, 420, 0};  // 4.5 design units from the stop
+    static constexpr engine::Vec3 kTaxiEnd{100, 420, 0};     // 10 design units beyond it
 
-    FloatStorage& Place() {
-        Machine(kStorageId, 1, {kStep, kStep});
-        AddTemplates({Item(kFloat, {100})});
-        engine::GameObject& centre = scene().CreateRoot("FloatQueue");
-        centre.transform().SetPosition(kCentre);
-        engine::GameObject& end = scene().CreateRoot("FloatExit");
-        end.transform().SetPosition(kExit);
-        return AddStation<FloatStorage>("FloatStorage", kStorageId, {640, 300}, {640, 360},
-                                        [&](FloatStorage& station) {
-                                            station.itemId = kFloat;
-                                            station.receiptTableId = kDeskId;
-                                            station.queueTarget = &centre;
-                                            station.disposePos = &end;
-                                        });
+    engine::GameObject& Point(const char* name, engine::Vec3 at) {
+        engine::GameObject& point = scene().CreateRoot(name);
+        point.transform().SetPosition(at);
+        return point;
     }
+
+    DepartureStation& Open(Departure kind, float taxiSpeed = 6) {
+        Machine(kStorageId, 1, {kStep, kStep});
+        Machine(kTaxiId, 1, {kStep, kStep});
+        AddTemplates({Item(kRide, {100})});
+        engine::GameObject& centre = Point("DepartureQueue", kCentre);
+        const auto common = [&](DepartureStation& station) {
+            station.itemId = kRide;
+            station.receiptTableId = kDeskId;
+            station.queueTarget = &centre;
+        };
+        DepartureStation* station = nullptr;
+        if (kind == Departure::Float) {
+            engine::GameObject& end = Point("FloatExit", kExit);
+            station = &AddStation<FloatStorage>("FloatStorage", kStorageId, {640, 300}, {640, 360},
+                                                [&](FloatStorage& storage) {
+                                                    common(storage);
+                                                    storage.disposePos = &end;
+                                                });
+        } else {
+            engine::GameObject& stop = Point("TaxiStop", kTaxiStop);
+            engine::GameObject& spawn = Point("TaxiSpawn", kTaxiSpawn);
+            engine::GameObject& end = Point("TaxiEnd", kTaxiEnd);
+            taxi_ = &AddStation<TaxiMachine>("TaxiStand", kTaxiId, {640, 300}, {640, 360},
+                                             [&](TaxiMachine& stand) {
+                                                 common(stand);
+                                                 stand.taxiWaitPos = &stop;
+                                                 stand.spawnPoint = &spawn;
+                                                 stand.finalPoint = &end;
+                                                 stand.taxiSpeed = taxiSpeed;
+                                             });
+            station = taxi_;
+        }
+        PlayLevel();
+        return *station;
+    }
+
+    static float DestinationX(const CustomerController& guest) {
+        const auto* agent = guest.gameObject().GetComponent<engine::NavAgent>();
+        return agent && agent->hasDestination() ? agent->destination().x : -1;
+    }
+    bool InQueue(const DepartureStation& station, const CustomerController& guest) const {
+        for (const auto& entry : station.queueCustomers) {
+            if (entry.get() == &guest.gameObject()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TaxiMachine* taxi_ = nullptr;
 };
 
-TEST_F(FloatStorageTest, GuestsTakeTheirFirstPlacesAlternatelyLeftAndRightOfTheCentre) {
-    FloatStorage& station = Place();
-    PlayLevel();
+class DeparturePlaces : public DepartureTest, public ::testing::WithParamInterface<Departure> {};
+
+TEST_P(DeparturePlaces, GuestsTakeTheirFirstPlacesAlternatelyLeftAndRightOfTheCentre) {
+    DepartureStation& station = Open(GetParam());
     std::vector<CustomerController*> guests;
     for (int n = 0; n < 5; ++n) {
         guests.push_back(&Guest());
@@ -109,20 +163,54 @@ TEST_F(FloatStorageTest, GuestsTakeTheirFirstPlacesAlternatelyLeftAndRightOfTheC
     Frames(1);
     const float expected[] = {-1, 1, -2, 2, -3};
     for (int n = 0; n < 5; ++n) {
-        const auto* agent = guests[n]->gameObject().GetComponent<engine::NavAgent>();
-        ASSERT_TRUE(agent && agent->hasDestination()) << n;
-        EXPECT_NEAR(agent->destination().x, kCentre.x + expected[n] * kUnit, 1) << n;
+        EXPECT_NEAR(DestinationX(*guests[n]), kCentre.x + expected[n] * kUnit, 1) << n;
     }
 }
 
-class FloatStorageCoins : public FloatStorageTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Stations, DeparturePlaces,
+                         ::testing::Values(Departure::Float, Departure::Taxi),
+                         [](const auto& info) {
+                             return std::string(info.param == Departure::Float ? "FloatStorage"
+                                                                               : "TaxiMachine");
+                         });
+
+TEST_F(DepartureTest, EachSideOfTheQueueMovesUpOnItsOwnPlacesWhenTheHeadLeaves) {
+    DepartureStation& station = Open(Departure::Float);
+    CustomerController& first = Guest();   // left
+    CustomerController& second = Guest();  // right
+    CustomerController& third = Guest();   // left
+    // Each joins the queue before the next is sent: the queue is in order of arrival.
+    for (CustomerController* guest : {&first, &second, &third}) {
+        station.TakeCustomer(guest->gameObject());
+        ASSERT_GT(FramesUntil([&] { return InQueue(station, *guest); }, 900), 0);
+    }
+    Frames(1);
+    const float step = station.offSet.x * kUnit;
+    EXPECT_NEAR(DestinationX(first), kCentre.x - kUnit, 1);
+    EXPECT_NEAR(DestinationX(second), kCentre.x + kUnit + step, 1);
+    EXPECT_NEAR(DestinationX(third), kCentre.x - kUnit - 2 * step, 1);
+
+    ASSERT_GT(FramesUntil([&] { return station.HeadAtPlace(); }, 600), 0);
+    Tap(station);
+    ASSERT_GT(FramesUntil([&] { return !InQueue(station, first); }, 600), 0);
+    Frames(1);
+    // The right-hand guest is the head now, on the right's head place; the left-hand guest
+    // moves up on the left.
+    EXPECT_NEAR(DestinationX(second), kCentre.x + kUnit, 1);
+    EXPECT_NEAR(DestinationX(third), kCentre.x - kUnit - step, 1);
+    const int announced = station.announcements();
+    ASSERT_GT(FramesUntil([&] { return station.HeadAtPlace(); }, 600), 0);
+    ASSERT_GT(FramesUntil([&] { return station.announcements() > announced; }, 10), 0);
+    EXPECT_EQ(station.Head(), &second);
+}
+
+class FloatStorageCoins : public DepartureTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FloatStorageCoins, TheServedGuestPaysTheFloatsValueAndLeavesCarryingIt) {
     if (GetParam()) {
         levels().boosts = {BoostType::DoubleCoin};
     }
-    FloatStorage& station = Place();
-    PlayLevel();
+    DepartureStation& station = Open(Departure::Float);
     const engine::Ref<CustomerController> guest(Guest());
     station.TakeCustomer(guest->gameObject());
     ASSERT_GT(FramesUntil([&] { return station.HeadAtPlace(); }, 600), 0);
@@ -137,7 +225,7 @@ TEST_P(FloatStorageCoins, TheServedGuestPaysTheFloatsValueAndLeavesCarryingIt) {
     bool carries = false;
     for (std::size_t i = 0; i < guest->gameObject().childCount(); ++i) {
         const Food* food = guest->gameObject().child(i).GetComponent<Food>();
-        carries = carries || (food && food->FoodId() == kFloat);
+        carries = carries || (food && food->FoodId() == kRide);
     }
     EXPECT_TRUE(carries);
     EXPECT_TRUE(station.waitingCustomers.empty());
@@ -151,6 +239,76 @@ INSTANTIATE_TEST_SUITE_P(Boost, FloatStorageCoins, ::testing::Values(false, true
                          [](const auto& info) {
                              return std::string(info.param ? "DoubleCoin" : "Plain");
                          });
+
+struct RideCase {
+    const char* name;
+    double timeScale;  // 6 plays the fixed tick as 10 frames a second
+    float taxiSpeed;   // design units per second: 1 lets the guest reach the stop first
+};
+
+class TaxiRide : public DepartureTest, public ::testing::WithParamInterface<RideCase> {};
+
+TEST_P(TaxiRide, TheServedGuestPaysOnceAndLeavesInTheTaxiWhichArrivesAndDrivesOff) {
+    const RideCase& c = GetParam();
+    DepartureStation& station = Open(Departure::Taxi, c.taxiSpeed);
+    const engine::Ref<CustomerController> guest(Guest());
+    station.TakeCustomer(guest->gameObject());
+    ASSERT_GT(FramesUntil([&] { return station.HeadAtPlace(); }, 600), 0);
+    eng().time().SetTimeScale(static_cast<float>(c.timeScale));
+
+    Tap(station);
+    const int served = FramesUntil([&] { return game_->coinGain > 0; }, 600);
+    ASSERT_GT(served, 0);
+    EXPECT_EQ(game_->coinGain, 5);
+    EXPECT_EQ(taxi_->taxisCalled(), 0) << "called only once the guest is sent off";
+    ASSERT_GT(FramesUntil([&] { return taxi_->taxisCalled() == 1; }, 10), 0);
+    ASSERT_EQ(taxi_->Taxis().size(), 1u);
+    const engine::Ref<Taxi> taxi(taxi_->Taxis().front());
+    const engine::GameObject& body = taxi->gameObject().child(0);
+    EXPECT_EQ(body.GetComponent<engine::SpriteRenderer>()->sprite, "taxi");
+
+    // Frames of the fixed tick: the taxi's drive in and out, its stop, the guest's walk.
+    const double gameSeconds = (kTaxiSpawn.x - kTaxiEnd.x) / kUnit / c.taxiSpeed +
+                               Taxi::kStopSeconds + (kTaxiStop.x - kCentre.x) / kGuestSpeed;
+    const int bound = static_cast<int>(std::ceil(gameSeconds * kFps / c.timeScale)) + 12;
+    int stoppedAt = -1;
+    int boardedAt = -1;
+    int goneAt = -1;
+    float nearest = kTaxiSpawn.x;  // the taxi never passes its stop on the way in
+    for (int frame = 1; frame <= bound && goneAt < 0; ++frame) {
+        Frames(1);
+        if (!taxi) {
+            goneAt = frame;
+            break;
+        }
+        if (!taxi->leaving()) {
+            nearest = std::min(nearest, taxi->transform().position().x);
+        }
+        if (stoppedAt < 0 && taxi->stopped()) {
+            stoppedAt = frame;
+        }
+        if (boardedAt < 0 && !Alive(guest)) {
+            boardedAt = frame;
+        }
+    }
+    ASSERT_GT(stoppedAt, 0);
+    ASSERT_GT(boardedAt, 0) << "the guest left in the taxi";
+    ASSERT_GT(goneAt, 0) << "the taxi drove off within " << bound << " frames";
+    EXPECT_GE(boardedAt, stoppedAt) << "never boards before the taxi stops";
+    EXPECT_GE(goneAt, stoppedAt + static_cast<int>(Taxi::kStopSeconds * kFps / c.timeScale));
+    EXPECT_GE(nearest, kTaxiStop.x - 0.5f);
+    EXPECT_TRUE(station.queueCustomers.empty());
+    EXPECT_TRUE(station.waitingCustomers.empty());
+    EXPECT_TRUE(taxi_->Taxis().empty());
+    EXPECT_EQ(game_->coinGain, 5);  // paid once
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TaxiRide,
+                         ::testing::Values(RideCase{"TaxiFirst", 1, 6},
+                                           RideCase{"GuestFirst", 1, 1},
+                                           RideCase{"TaxiFirstAtTenFrames", 6, 6},
+                                           RideCase{"GuestFirstAtTenFrames", 6, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::testing
