@@ -3,48 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "core/message.hpp"
-#include "core/message_manager.hpp"
 #include "core/widgets/mecanim_animation_controller.hpp"
-#include "data/hotel_data_controller.hpp"
-#include "data/ingredient_data.hpp"
 #include "data/machine_data.hpp"
 #include "engine/automation/state_hasher.hpp"
 #include "engine/time/time.hpp"
-#include "level/add_to_queue_command.hpp"
 #include "level/assistant_character.hpp"
-#include "level/character_walk.hpp"
 #include "level/customer_factory.hpp"
-#include "level/game_controller.hpp"
-#include "level/move_command.hpp"
 #include "level/round_clock_controller.hpp"
-#include "level/wait_command.hpp"
 #include "stations/station_parts.hpp"
 
 namespace velmora {
 
-namespace {
-
-template <class T>
-void EraseGuest(std::vector<engine::Ref<T>>& list, const T& guest) {
-    std::erase_if(list, [&](const engine::Ref<T>& entry) {
-        const T* held = entry.get();
-        return !held || held == &guest;
-    });
-}
-
-void EraseObject(std::vector<engine::Ref<engine::GameObject>>& list,
-                 const engine::GameObject& object) {
-    std::erase_if(list, [&](const engine::Ref<engine::GameObject>& entry) {
-        const engine::GameObject* held = entry.get();
-        return !held || held == &object;
-    });
-}
-
-}  // namespace
-
 void Fireplace::OnEnable() {
-    MachineBase::OnEnable();
     const MachineData* md = Initialise();
     if (isMachineUnlocked) {
         itemLeft = 0;  // the fire starts without logs
@@ -59,13 +29,12 @@ void Fireplace::OnEnable() {
         ShowLogs();
         StartAsyncRoutine(SetSkinLater());
     }
-    queueRoutine_ = StartRoutine(QueueLoop());
+    QueueStation::OnEnable();
 }
 
 void Fireplace::OnDisable() {
-    MachineBase::OnDisable();
+    QueueStation::OnDisable();
     burnRoutine_ = 0;
-    queueRoutine_ = 0;
     burning_ = false;
 }
 
@@ -78,9 +47,8 @@ engine::Routine Fireplace::SetSkinLater() {
 }
 
 void Fireplace::OnGameEnd() {
-    CommonGameEnd();  // stops the burning and the queue with every other routine
+    QueueStation::OnGameEnd();  // stops the burning and the queue with every other routine
     burnRoutine_ = 0;
-    queueRoutine_ = 0;
     burning_ = false;
     if (RoundClockController* clock = activeClock.get()) {
         clock->HideClock();
@@ -103,16 +71,11 @@ void Fireplace::ShowLogs() {
     }
 }
 
-engine::Vec3 Fireplace::PlaceOf(std::size_t index) const {
-    const engine::GameObject* head = queueTarget.get();
-    const engine::Vec3 origin = head ? head->transform().position() : TargetPosition();
-    return origin + offSet * (designUnit * static_cast<float>(index));
-}
-
 bool Fireplace::IsWaiting(const CustomerController& guest) const {
-    return std::any_of(
-        waitingCustomers.begin(), waitingCustomers.end(),
-        [&](const engine::Ref<CustomerController>& entry) { return entry.get() == &guest; });
+    return std::any_of(waitingCustomers.begin(), waitingCustomers.end(),
+                       [&](const engine::Ref<engine::GameObject>& entry) {
+                           return entry.get() == &guest.gameObject();
+                       });
 }
 
 void Fireplace::SendToCheckIn(CustomerController& guest) {
@@ -120,6 +83,10 @@ void Fireplace::SendToCheckIn(CustomerController& guest) {
     if (CustomerFactory* spawner = CustomerFactory::Instance(engine())) {
         spawner->TakeCustomer(guest);
     }
+}
+
+WaitTimes Fireplace::Patience(const CustomerController&) const {
+    return kPatience;
 }
 
 void Fireplace::TakeCustomer(engine::GameObject& object) {
@@ -134,39 +101,44 @@ void Fireplace::TakeCustomer(engine::GameObject& object) {
         SendToCheckIn(*guest);
         return;
     }
-    waitingCustomers.emplace_back(*guest);
-    const std::size_t n = waitingCustomers.size();
-    guest->AddCommand(std::make_unique<MoveCommand>(PlaceOf(n - 1)));
+    if (!TakeGuest(object)) {
+        return;
+    }
     guest->TintColor(freezeColor, kFrostAlpha);
     guest->subTimeElapse = 0;
     guest->InitSubClock(BuildRoundClock(object, "ColdClock", {}, designUnit));
-    guest->AddCommand(std::make_unique<AddToQueueCommand>(*this));
-    guest->AddCommand(std::make_unique<WaitCommand>(queueTarget, kPatience));
-    engine::Ref<Fireplace> self(*this);
-    guest->onCompletedAnimTimeOut.Add([self](CustomerController& who) {
-        if (Fireplace* fire = self.get()) {
-            fire->RemoveCustomerFromQueue(who);
-        }
-    });
-    guest->onWaitTimeOut.Add([self](CustomerController& who) {
-        if (Fireplace* fire = self.get()) {
-            fire->RemoveCustomerFromWaiting(who);
-        }
-    });
 }
 
-void Fireplace::RemoveCustomerFromWaiting(CustomerController& guest) {
-    EraseGuest(waitingCustomers, guest);
+void Fireplace::OnGuestWaitEnded(CustomerController& guest) {
+    RemoveCustomerFromWaiting(guest.gameObject());
 }
 
-void Fireplace::RemoveCustomerFromQueue(CustomerController& guest) {
+void Fireplace::OnGuestCompleted(CustomerController& guest) {
+    QueueStation::OnGuestCompleted(guest);
     guest.state = CustomerState::PreCheckIn;
-    EraseObject(queueCustomers, guest.gameObject());
-    EraseGuest(waitingCustomers, guest);
-    totalCustomer = 0;
-    // The completion hook fires once per wait, but the list must never hold a guest twice.
-    EraseGuest(pendingCheckInCustomers, guest);
-    pendingCheckInCustomers.emplace_back(guest);
+    ListOnce(pendingCheckInCustomers, guest);
+}
+
+bool Fireplace::ServeHead(CustomerController& head) {
+    if (!IsWaiting(head) || head.subTimeElapse < kWarmSeconds) {
+        return false;  // still cold: announced
+    }
+    // Off the waiting list first: a guest is let through, and pays, once.
+    RemoveCustomerFromWaiting(head.gameObject());
+    if (ServeAndHandOn(head, kLetThroughDelayMs, {})) {
+        PayGuest(head, GoldsAtLevel(itemId));
+        head.PlayAnimation(CustomerController::LIKE, false);
+    }
+    return true;
+}
+
+void Fireplace::AfterHead() {
+    const engine::Ref<Fireplace> self(this);
+    HandOnFirst(pendingCheckInCustomers, [self](CustomerController& guest) {
+        if (Fireplace* fire = self.get()) {
+            fire->SendToCheckIn(guest);
+        }
+    });
 }
 
 bool Fireplace::CanProcessWork(int /*payload*/) const {
@@ -259,72 +231,6 @@ engine::Routine Fireplace::Burn() {
     burnRoutine_ = 0;
 }
 
-void Fireplace::LayOutQueue() {
-    for (std::size_t i = queueCustomers.size(); i-- > 0;) {
-        if (engine::GameObject* object = queueCustomers[i].get()) {
-            engine::Vec3 place = PlaceOf(i);
-            WalkNear(*object, place);
-        }
-    }
-}
-
-engine::Routine Fireplace::QueueLoop() {
-    for (;;) {
-        co_await engine::wait::NextFrame();
-        std::erase_if(queueCustomers,
-                      [](const engine::Ref<engine::GameObject>& entry) { return !entry.get(); });
-        LayOutQueue();
-        engine::GameObject* head = queueCustomers.empty() ? nullptr : queueCustomers.front().get();
-        const engine::GameObject* place = queueTarget.get();
-        if (head && place &&
-            (head->transform().position().xy() - place->transform().position().xy()).Length() <=
-                kHeadRadius * designUnit) {
-            CustomerController* guest = head->GetComponent<CustomerController>();
-            if (guest && IsWaiting(*guest) && !guest->isTimedOut() &&
-                !(guest->subTimeElapse < kWarmSeconds)) {
-                LetThrough(*guest);
-            } else if (totalCustomer != static_cast<int>(queueCustomers.size())) {
-                totalCustomer = static_cast<int>(queueCustomers.size());
-                StartRoutine(Announce(itemId));
-            }
-        }
-        if (!pendingCheckInCustomers.empty()) {
-            engine::Ref<CustomerController> next = pendingCheckInCustomers.front();
-            pendingCheckInCustomers.erase(pendingCheckInCustomers.begin());
-            if (CustomerController* guest = next.get()) {
-                SendToCheckIn(*guest);
-            }
-        }
-    }
-}
-
-engine::Routine Fireplace::Announce(int item) {
-    co_await engine::wait::Seconds(kAnnounceDelay);
-    if (MessageManager* bus = MessageManager::instance(engine())) {
-        bus->SendMessage(Message::CustomerOrder(item));
-    }
-}
-
-void Fireplace::LetThrough(CustomerController& guest) {
-    // Off the waiting list first: a guest is let through, and pays, once.
-    EraseGuest(waitingCustomers, guest);
-    if (!guest.StopWaiting(kLetThroughDelayMs)) {
-        return;
-    }
-    int fee = 0;
-    const auto* catalogue = HotelDataController::Instance(engine());
-    if (const IngredientData* item = catalogue ? catalogue->GetIngredientById(itemId) : nullptr) {
-        const int index = LevelIndex(item->golds.size());
-        fee = index >= 0 ? item->golds[static_cast<std::size_t>(index)] : 0;
-    }
-    if (GameController* game = GameController::Instance(engine())) {
-        game->AddCoinGain(fee);
-    }
-    guest.SpawnCoinEffect(fee);
-    guest.SpawnTargetProp(static_cast<int>(CustomerController::Objective::Coin));
-    guest.PlayAnimation(CustomerController::LIKE, false);
-}
-
 bool Fireplace::AcceptsRefill() const {
     const MachineBase* point = refiller.get();
     return point && !point->isWorkDone();
@@ -348,10 +254,8 @@ StationReport Fireplace::Report() const {
 }
 
 void Fireplace::HashState(engine::StateHasher& hasher) const {
-    MachineBase::HashState(hasher);
-    hasher.Int(itemLeft).Int(burnLeft_).Int(totalCustomer);
-    hasher.Int(static_cast<std::int64_t>(queueCustomers.size()));
-    hasher.Int(static_cast<std::int64_t>(waitingCustomers.size()));
+    QueueStation::HashState(hasher);
+    hasher.Int(itemLeft).Int(burnLeft_);
     hasher.Int(static_cast<std::int64_t>(pendingCheckInCustomers.size()));
 }
 

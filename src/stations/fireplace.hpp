@@ -9,50 +9,42 @@
 #include "engine/time/date_time.hpp"
 #include "level/customer_controller.hpp"
 #include "stations/i_pre_check_in_machine.hpp"
-#include "stations/i_queue_machine.hpp"
 #include "stations/i_refill_machine.hpp"
-#include "stations/machine_base.hpp"
+#include "stations/queue_station.hpp"
 
 namespace velmora {
 
 class MecanimAnimationController;
 
-// The fire guests warm at before they check in. Guests arrive frozen and queue at the fire; the
-// clerk feeds it one log from its stock, the fire then burns for a while and warms every guest
-// standing in the queue; a guest warmed for kWarmSeconds pays the fee and walks on to the check-in
-// line. The log stock starts empty and is filled at the fire's refill point, whose work step calls
-// Refill() while it runs.
-class Fireplace : public MachineBase,
-                  public IPreCheckInMachine,
-                  public IRefillMachine,
-                  public IQueueMachine {
+// The fire guests warm at before they check in. Guests arrive frozen and queue at the fire (the
+// queue of QueueStation: the announced head only publishes the fire's item on the bus); the clerk
+// feeds it one log from its stock, the fire then burns for a while and warms every guest standing
+// in the queue; a warmed head (kWarmSeconds) pays the fee and, after its thanks, walks on to the
+// check-in line. The log stock starts empty and is filled at the fire's refill point, whose work
+// step calls Refill() while it runs.
+class Fireplace : public QueueStation, public IPreCheckInMachine, public IRefillMachine {
 public:
     static constexpr float kWarmSeconds = 6;         // warming a guest needs before it walks on
     static constexpr float kFrostAlpha = 0.7f;       // tint strength of a guest not warmed at all
     static constexpr int kLetThroughDelayMs = 1333;  // a warmed guest's thanks before it goes
     static constexpr double kSkinDelay = 0.5;        // seconds after waking before the fire's skin
-    static constexpr double kAnnounceDelay = 0.5;  // seconds before a new head's item is announced
-    static constexpr float kHeadRadius = 0.2f;     // design units: the head stands at its place
     // The queue's patience: the first phase never ends, so a guest at the fire never gives up.
     static constexpr WaitTimes kPatience{CustomerController::kNoPatience, 9, 5};
 
-    engine::Color freezeColor{0.55f, 0.8f, 1, 1};  // tint of frozen guests
-    int itemId = 0;   // the ingredient whose coin value is the fee, announced for the queue head
-    int itemMax = 3;  // logs after a refill
+    engine::Color freezeColor{0.55f, 0.8f, 1, 1};   // tint of frozen guests
+    int itemMax = 3;                                // logs after a refill
     engine::Ref<RoundClockController> activeClock;  // the burning time left
-    engine::Ref<engine::GameObject> queueTarget;    // the head's place
     engine::Ref<engine::GameObject> items;          // its children are the log pictures
     engine::Ref<MachineBase> refiller;  // the refill point: Refill() acts during its step
     engine::Ref<MecanimAnimationController> mecanimController;  // the fire: "Idle", "Work"
-    engine::Vec3 offSet{-0.5f, 0, 0.01f};  // design units from one queue place to the next
 
-    std::vector<engine::Ref<engine::GameObject>> queueCustomers;    // reached their place
-    std::vector<engine::Ref<CustomerController>> waitingCustomers;  // assigned, not yet let through
-    std::vector<engine::Ref<CustomerController>> pendingCheckInCustomers;  // for the check-in line
-    int totalCustomer = 0;     // queue length when the head was last announced; 0: not announced
+    // Warmed guests waiting to be handed to the check-in line (one per frame).
+    std::vector<engine::Ref<CustomerController>> pendingCheckInCustomers;
     int itemLeft = 0;          // logs in stock
     float timeLeft = 0;        // seconds of burning left
     float timeActiveMax = 20;  // seconds one log burns
+
+    Fireplace() { offSet = {-0.5f, 0, 0.01f}; }
 
     // IPreCheckInMachine
     void TakeCustomer(engine::GameObject& guest) override;
@@ -60,11 +52,7 @@ public:
     void Refill() override;
     int ItemId() const override { return itemId; }
     // Whether Refill() would restock now: the refill point takes its item only then.
-    bool AcceptsRefill() const;
-    // IQueueMachine
-    std::vector<engine::Ref<engine::GameObject>>& QueueCustomers() override {
-        return queueCustomers;
-    }
+    bool AcceptsRefill() const override;
 
     void Work() override;
     // Ends the step in progress (also the magic hat) and starts a fresh burning period.
@@ -75,10 +63,6 @@ public:
 
     // Precheck of the walk: a log is in stock. The payload is not used.
     bool CanProcessWork(int payload) const;
-    // The guest's wait ended (let through): it is no longer waiting for warmth.
-    void RemoveCustomerFromWaiting(CustomerController& guest);
-    // The guest finished its thanks: off the queue, handed to the check-in line next frame.
-    void RemoveCustomerFromQueue(CustomerController& guest);
 
     bool burning() const { return burning_; }
     // The burning time left as a fraction of a log's; full when a log burns no time at all.
@@ -92,23 +76,27 @@ protected:
     // The engine stops the fire's routines with its object: it no longer burns.
     void OnDisable() override;
     void OnGameEnd() override;
+    WaitTimes Patience(const CustomerController& guest) const override;
+    // Let through: no longer waiting for warmth.
+    void OnGuestWaitEnded(CustomerController& guest) override;
+    // After its thanks the guest leaves the queue and is listed for the check-in line.
+    void OnGuestCompleted(CustomerController& guest) override;
+    // A warmed head is let through; a cold one is announced.
+    bool ServeHead(CustomerController& head) override;
+    // One listed guest per frame to the check-in line.
+    void AfterHead() override;
+    bool HeadShowsOrder() const override { return false; }
 
 private:
     engine::Routine SetSkinLater();
     engine::Routine Step();
     engine::Routine Burn();
-    engine::Routine QueueLoop();
-    engine::Routine Announce(int item);
-    void LayOutQueue();
-    void LetThrough(CustomerController& guest);
     void SendToCheckIn(CustomerController& guest);
     void ShowLogs();
     void PlayFire(const char* anim);
-    engine::Vec3 PlaceOf(std::size_t index) const;
     bool IsWaiting(const CustomerController& guest) const;
 
     engine::RoutineId burnRoutine_ = 0;
-    engine::RoutineId queueRoutine_ = 0;
     engine::Micros burnLeft_ = 0;  // game microseconds of burning left
     bool burning_ = false;
     int burns_ = 0;  // burning periods started this level

@@ -9,6 +9,9 @@ public:
 
     virtual void Refill() = 0;
     virtual int ItemId() const = 0;
+    // Whether Refill() would restock now; the refill point takes its item from the clerk only
+    // then.
+    virtual bool AcceptsRefill() const { return true; }
 };
 
 }  // namespace velmora

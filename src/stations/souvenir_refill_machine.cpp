@@ -68,10 +68,13 @@ engine::Routine SouvenirRefillMachine::Step() {
 }
 
 void SouvenirRefillMachine::CompleteWork() {
-    if (IRefillMachine* station = Station()) {
+    IRefillMachine* station = Station();
+    // The item is used up only by a refill that restocks: the fire takes none from the magic hat.
+    const bool restocks = station && station->AcceptsRefill();
+    if (station) {
         station->Refill();
     }
-    if (AssistantCharacter* clerk = character.get(); clerk && clerk->HaveItem(itemId)) {
+    if (AssistantCharacter* clerk = character.get(); restocks && clerk && clerk->HaveItem(itemId)) {
         clerk->RemoveItem(itemId);
     }
 }

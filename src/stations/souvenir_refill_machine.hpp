@@ -23,8 +23,8 @@ public:
     bool OnSelectRefiller();
 
     void Work() override;
-    // Restocks the linked station and takes the refill item from the clerk if held (also the
-    // magic hat).
+    // Restocks the linked station and, when it restocked, takes the refill item from the clerk
+    // if held (also the magic hat).
     void CompleteWork() override;
     void OnSelect() override { OnSelectRefiller(); }
     const char* KindName() const override { return "SouvenirRefillMachine"; }

@@ -6,7 +6,9 @@
 #include "engine/nav/nav_agent.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "level/customer_controller.hpp"
+#include "screens/level/level_boost_effects.hpp"
 #include "stations/fireplace.hpp"
+#include "stations/souvenir_refill_machine.hpp"
 #include "stations/station_test.hpp"
 #include "stations/virtual_machine.hpp"
 
@@ -20,7 +22,6 @@ constexpr int kFee = 5;  // ingredient 100's coins at the fire's level 1
 constexpr engine::Vec2 kFireAt{640, 250};
 constexpr engine::Vec2 kFireTarget{640, 360};
 constexpr engine::Vec3 kHead{400, 420, 0};
-constexpr float kGuestSpeed = 240;  // world units per second
 
 // A fire (two-second step, logs burning `activeTime` seconds, three log pictures, two logs per
 // refill) whose refill point is a plain station whose work action restocks it, and real guests.
@@ -58,21 +59,10 @@ protected:
 
     // A frozen guest (its entry asks for the fire) standing at `at`, given to the fire.
     CustomerController& Guest(engine::Vec3 at = kHead, int preCheckIn = 1) {
-        engine::GameObject& object = scene().CreateRoot("Guest", false);
-        object.transform().SetPosition(at);
-        object.AddComponent<engine::NavAgent>().speed = kGuestSpeed;
-        object.CreateChild("Body").AddComponent<engine::SpriteRenderer>().sprite = "guest_1";
-        auto& guest = object.AddComponent<CustomerController>();
-        guest.body = engine::Ref<engine::GameObject>(object.child(0));
-        guest.clockFront =
-            engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockFront", {}, kUnit));
-        guest.clockBack =
-            engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockBack", {}, kUnit));
-        guest.counters = RoleRef<ILevelCounters>(*game_);
+        CustomerController& guest = BuildGuest(at);
         guest.customerData.preCheckIn = preCheckIn;
-        guest.rules.designUnit = kUnit;
-        object.SetActive(true);
-        fire_->TakeCustomer(object);
+        guest.gameObject().SetActive(true);
+        fire_->TakeCustomer(guest.gameObject());
         return guest;
     }
 
@@ -235,6 +225,42 @@ TEST_F(FireplaceTest, TheHatRelightsTheFireWithoutALogAndCannotRestockIt) {
     EXPECT_EQ(fire.burns(), burns + 1);
     EXPECT_EQ(fire.itemLeft, 1);
     EXPECT_TRUE(fire.isWorkDone());
+}
+
+// The fire's real refill point: the clerk brings a log bundle (item kLogs) to the log pile.
+class FireplaceLogPileTest : public FireplaceTest {
+protected:
+    static constexpr int kLogs = 700;
+
+    Fireplace& PlaceFireAndPile() {
+        AddTemplates({Item(kLogs)});
+        Machine(kPileId, 1, {0});
+        pile_ = &AddStation<SouvenirRefillMachine>(
+            "RealPile", kPileId, {200, 250}, {200, 360},
+            [](SouvenirRefillMachine& point) { point.itemId = kLogs; });
+        Fireplace& fire = PlaceFire();
+        fire.refiller = engine::Ref<MachineBase>(*pile_);
+        pile_->refillMachine = engine::Ref<engine::GameObject>(fire.gameObject());
+        return fire;
+    }
+
+    static constexpr int kPileId = 912;
+    SouvenirRefillMachine* pile_ = nullptr;
+};
+
+TEST_F(FireplaceLogPileTest, TheHatLeavesTheLogsInTheClerksHandForThePilesOwnStep) {
+    Fireplace& fire = PlaceFireAndPile();
+    GiveClerk(kLogs);
+    MagicHatEffect(eng());
+    ASSERT_GE(FramesUntil([&] { return fire.burning(); }, 3), 0) << "the hat relights the fire";
+    EXPECT_EQ(fire.itemLeft, 0) << "the hat does not restock the fire";
+    EXPECT_EQ(HandItem(0), kLogs) << "so the logs stay in hand";
+
+    Tap(*pile_);
+    ASSERT_GE(FramesUntil([&] { return fire.itemLeft == fire.itemMax; }), 0);
+    EXPECT_EQ(LogsShown(), fire.itemMax);
+    ASSERT_GE(FramesUntil([&] { return clerk_->isIdle(); }), 0);
+    EXPECT_FALSE(clerk_->HaveItem(kLogs)) << "used up by the restock";
 }
 
 TEST_F(FireplaceTest, ALogBurningNoTimeShowsAFullFireAndWarmsNobody) {

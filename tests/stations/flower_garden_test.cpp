@@ -39,18 +39,8 @@ protected:
 
     // A checked-in guest on its way to its room, sent to the garden.
     CustomerController& SendGuest(FlowerGarden& garden) {
-        engine::GameObject& object = scene().CreateRoot("Guest", false);
-        object.transform().SetPosition({640, 420, 0});
-        object.AddComponent<engine::NavAgent>().speed = 240;
-        object.CreateChild("Body").AddComponent<engine::SpriteRenderer>().sprite = "guest_1";
-        auto& guest = object.AddComponent<CustomerController>();
-        guest.body = engine::Ref<engine::GameObject>(object.child(0));
-        guest.clockFront =
-            engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockFront", {}, kUnit));
-        guest.clockBack =
-            engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockBack", {}, kUnit));
-        guest.counters = RoleRef<ILevelCounters>(*game_);
-        guest.rules.designUnit = kUnit;
+        CustomerController& guest = BuildGuest({640, 420, 0});
+        engine::GameObject& object = guest.gameObject();
         object.SetActive(true);
         guest.state = CustomerState::PreOrder;
         garden.TakeCustomer(object);

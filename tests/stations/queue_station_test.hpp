@@ -20,13 +20,12 @@ namespace velmora::testing {
 // The station world with a guest spawner and real guests, for the stations with a queue of their
 // own. The spawner's check-in line starts at kCheckInHead and its exit is kExit; the reception
 // desk is machine kDeskId with work times [3, 3] (a 3 s first phase at the desk and the gate).
-// Guests walk at kGuestSpeed; every item a guest shows above itself is counted in shownItems, and
-// every OnCustomerOrder on the bus in orders (with its game time).
+// Guests (BuildGuest's) walk at kGuestSpeed; every item a guest shows above itself is counted in
+// shownItems, and every OnCustomerOrder on the bus in orders (with its game time).
 class QueueStationTest : public StationTest, public IMessageHandle {
 protected:
     static constexpr int kDeskId = 950;
     static constexpr float kDeskSeconds = 3;
-    static constexpr float kGuestSpeed = 240;  // world units per second
     static constexpr engine::Vec3 kSpawn{1200, 400, 0};
     static constexpr engine::Vec3 kExit{1260, 700, 0};
     static constexpr engine::Vec3 kCheckInHead{640, 200, 0};
@@ -57,24 +56,13 @@ protected:
 
     // A guest of the level at `at`, walking and counting its shown items.
     CustomerController& Guest(engine::Vec3 at = kSpawn) {
-        engine::GameObject& object = scene().CreateRoot("Guest", false);
-        object.transform().SetPosition(at);
-        object.AddComponent<engine::NavAgent>().speed = kGuestSpeed;
-        object.CreateChild("Body").AddComponent<engine::SpriteRenderer>().sprite = "guest_1";
-        auto& guest = object.AddComponent<CustomerController>();
-        guest.body = engine::Ref<engine::GameObject>(object.child(0));
-        guest.clockFront =
-            engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockFront", {}, kUnit));
-        guest.clockBack =
-            engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockBack", {}, kUnit));
-        guest.counters = RoleRef<ILevelCounters>(*game_);
+        CustomerController& guest = BuildGuest(at);
         guest.spawner = RoleRef<ICustomerSpawner>(*spawner_);
-        guest.rules.designUnit = kUnit;
         guest.productIcons = [this](int id, engine::GameObject& parent) {
             shownItems.push_back(id);
             return &parent.CreateChild("Item_" + std::to_string(id));
         };
-        object.SetActive(true);
+        guest.gameObject().SetActive(true);
         return guest;
     }
 

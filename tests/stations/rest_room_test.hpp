@@ -29,7 +29,6 @@ protected:
     static constexpr engine::Vec2 kRoomAt{300, 200};
     static constexpr engine::Vec2 kRoomTarget{300, 320};
     static constexpr engine::Vec3 kDesk{640, 420, 0};
-    static constexpr float kGuestSpeed = 240;  // world units per second
 
     RestRoomTest() {
         RoomData room;
@@ -82,21 +81,10 @@ protected:
 
     // A guest waiting at the desk for a room, `totalOrder` orders to place.
     CustomerController& Guest(int totalOrder, int roomId = kRoomId) {
-        engine::GameObject& object = scene().CreateRoot("Guest", false);
-        object.transform().SetPosition(kDesk);
-        object.AddComponent<engine::NavAgent>().speed = kGuestSpeed;
-        object.CreateChild("Body").AddComponent<engine::SpriteRenderer>().sprite = "guest_1";
-        auto& guest = object.AddComponent<CustomerController>();
-        guest.body = engine::Ref<engine::GameObject>(object.child(0));
-        guest.clockFront =
-            engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockFront", {}, kUnit));
-        guest.clockBack =
-            engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockBack", {}, kUnit));
-        guest.counters = RoleRef<ILevelCounters>(*game_);
+        CustomerController& guest = BuildGuest(kDesk);
         guest.customerData.roomId = roomId;
         guest.customerData.totalOrder = totalOrder;
-        guest.rules.designUnit = kUnit;
-        object.SetActive(true);
+        guest.gameObject().SetActive(true);
         guest.state = CustomerState::PreCheckIn;
         guest.DoWait({10, 7, 4});
         return guest;

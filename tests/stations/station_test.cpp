@@ -3,10 +3,13 @@
 #include "data/hotel_data.hpp"
 #include "data/level_data.hpp"
 #include "engine/engine.hpp"
+#include "engine/nav/nav_agent.hpp"
 #include "engine/nav/nav_system.hpp"
+#include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/tap_target.hpp"
 #include "engine/ui/world_view.hpp"
 #include "level/clerk_object.hpp"
+#include "level/customer_controller.hpp"
 #include "level/food_factory.hpp"
 
 namespace velmora::testing {
@@ -96,6 +99,22 @@ Food& StationTest::GiveClerk(int id) {
     }
     clerk_->TakeItem(*item);
     return *item;
+}
+
+CustomerController& StationTest::BuildGuest(engine::Vec3 at) {
+    engine::GameObject& object = scene().CreateRoot("Guest", false);
+    object.transform().SetPosition(at);
+    object.AddComponent<engine::NavAgent>().speed = kGuestSpeed;
+    object.CreateChild("Body").AddComponent<engine::SpriteRenderer>().sprite = "guest_1";
+    auto& guest = object.AddComponent<CustomerController>();
+    guest.body = engine::Ref<engine::GameObject>(object.child(0));
+    guest.clockFront =
+        engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockFront", {}, kUnit));
+    guest.clockBack =
+        engine::Ref<RoundClockController>(BuildRoundClock(object, "ClockBack", {}, kUnit));
+    guest.counters = RoleRef<ILevelCounters>(*game_);
+    guest.rules.designUnit = kUnit;
+    return guest;
 }
 
 }  // namespace velmora::testing

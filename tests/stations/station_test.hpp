@@ -19,6 +19,10 @@
 #include "stations/machine_base.hpp"
 #include "stations/station_parts.hpp"
 
+namespace velmora {
+class CustomerController;
+}
+
 namespace velmora::testing {
 
 // The world every station test plays in: the small item catalogue of ItemTest (ingredients 100
@@ -68,6 +72,12 @@ protected:
     void StepSeconds(double seconds) { Seconds(seconds); }
     // Steps one frame at a time until `condition` holds: the frames stepped, -1 after maxFrames.
     int FramesUntil(const std::function<bool()>& condition, int maxFrames = 600);
+
+    // A real guest of the level at `at`, still inactive so that its entry can be set first: a
+    // walking agent (kGuestSpeed), its body picture, both patience clocks and the level's
+    // counters.
+    CustomerController& BuildGuest(engine::Vec3 at);
+    static constexpr float kGuestSpeed = 240;  // world units per second
 
     // Puts a new item `id` into the clerk's next free hand.
     Food& GiveClerk(int id);
