@@ -7,7 +7,6 @@
 #include "engine/engine.hpp"
 #include "level/assistant_character.hpp"
 #include "level/food.hpp"
-#include "level/food_factory.hpp"
 #include "level/round_clock_controller.hpp"
 #include "stations/rest_room.hpp"
 
@@ -68,11 +67,6 @@ void FlowerPotRoom::OnGameStart() {
     timeRemain = 0;
 }
 
-int FlowerPotRoom::FlowerId() const {
-    const Food* flower = activeFood.get();
-    return flower && !flower->isPooled() ? flower->FoodId() : 0;
-}
-
 bool FlowerPotRoom::CanCharacterInteract(std::int32_t) const {
     const AssistantCharacter* clerk = character.get();
     if (!clerk) {
@@ -84,18 +78,6 @@ bool FlowerPotRoom::CanCharacterInteract(std::int32_t) const {
     return clerk->HaveItem(freshItemId);
 }
 
-void FlowerPotRoom::OnSelectMachine() {
-    if (!CanAcceptTap()) {
-        return;
-    }
-    QueueWalkAndWork(OwnPrecheck(&FlowerPotRoom::CanCharacterInteract));
-}
-
-void FlowerPotRoom::Work() {
-    workDone = false;
-    StartWorkRoutine(Step());
-}
-
 engine::Routine FlowerPotRoom::Step() {
     AssistantCharacter* clerk = character.get();
     if (!clerk) {
@@ -103,19 +85,12 @@ engine::Routine FlowerPotRoom::Step() {
         co_return;
     }
     if (FlowerId() != 0) {
-        if (!clerk->CanHoldItem()) {
-            co_await FailStep(BubbleType::FULLHAND, 0, kFailSeconds);
-            co_return;
-        }
-        if (!HoldsRotten()) {
+        // Only a rotten flower comes out (a full hand fails first).
+        if (clerk->CanHoldItem() && !HoldsRotten()) {
             co_await FailStep(BubbleType::WORKING, freshItemId, kFailSeconds);
             co_return;
         }
-        Food* flower = activeFood.get();
-        activeFood = {};
-        state = MachineStates::Standby;
-        clerk->TakeItem(*flower);
-        workDone = true;
+        co_await TakeFlower(*clerk);
         co_return;
     }
     if (!clerk->HaveItem(freshItemId)) {
@@ -134,18 +109,6 @@ void FlowerPotRoom::Plant(AssistantCharacter& clerk) {
     RestRoom* owner = room.get();
     if (owner && owner->currentActiveOrder == freshItemId) {
         owner->CompleteOrderWork();
-    }
-}
-
-void FlowerPotRoom::Put(int itemId) {
-    if (Food* old = activeFood.get()) {
-        old->DisposeFood();
-    }
-    activeFood = {};
-    FoodFactory* factory = FoodFactory::Instance(engine());
-    engine::GameObject* at = spawnPos.get();
-    if (factory) {
-        activeFood = factory->SpawnFoodById(itemId, at ? *at : gameObject());
     }
 }
 
@@ -186,10 +149,7 @@ void FlowerPotRoom::CompleteWork() {
 }
 
 StationReport FlowerPotRoom::Report() const {
-    StationReport report = MachineBase::Report();
-    report.state = MachineStateName(state);
-    report.stock = FlowerId() != 0 ? 1 : 0;
-    report.capacity = 1;
+    StationReport report = FlowerHolder::Report();
     if (freshMicros_ > 0 && freshTotal_ > 0) {
         report.workFraction =
             1.0f - static_cast<float>(freshMicros_) / static_cast<float>(freshTotal_);

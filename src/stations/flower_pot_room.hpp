@@ -7,7 +7,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/time/date_time.hpp"
-#include "stations/machine_base.hpp"
+#include "stations/flower_holder.hpp"
 
 namespace velmora {
 
@@ -23,31 +23,22 @@ class RestRoom;
 // The freshness runs for the pot's whole life on game time (not on play): it stands still only
 // while game time does. The WorkSpeed boost halves the freshness like any work time. A locked pot
 // ignores every message.
-class FlowerPotRoom : public MachineBase {
+class FlowerPotRoom : public FlowerHolder {
 public:
     static constexpr float kFreshSeconds = 2;  // freshness of a planted flower, before multipliers
-    static constexpr double kFailSeconds = 1.0;
 
-    MachineStates state = MachineStates::Standby;  // Standby: empty; Working: holds a flower
-    std::int32_t freshItemId = 0;                  // the flower the room orders
-    std::int32_t rottenItemId = 0;                 // what it wilts into
-    engine::Ref<engine::GameObject> spawnPos;      // where the flower stands (the pot when empty)
-    engine::Ref<RestRoom> room;                    // the room the pot belongs to
-    engine::Ref<Food> activeFood;                  // the flower in the pot
+    engine::Ref<RestRoom> room;  // the room the pot belongs to
+
+    FlowerPotRoom() { state = MachineStates::Standby; }
 
     // Precheck of the walk and the step: a pot with a rotten flower needs a free hand, an empty
     // pot a fresh flower in the clerk's hand. The payload is not used.
-    bool CanCharacterInteract(std::int32_t payload) const;
-    void OnSelect() override { OnSelectMachine(); }
-    void OnSelectMachine();
-    void Work() override;
+    bool CanCharacterInteract(std::int32_t payload) const override;
     // The magic hat: a rotten flower becomes fresh again with a full freshness; the room's order
     // is not served by this.
     void CompleteWork() override;
     const char* KindName() const override { return "FlowerPotRoom"; }
 
-    // The id of the flower in the pot, 0 when empty.
-    int FlowerId() const;
     bool HoldsFresh() const { return FlowerId() != 0 && FlowerId() == freshItemId; }
     bool HoldsRotten() const { return FlowerId() != 0 && FlowerId() == rottenItemId; }
 
@@ -61,13 +52,12 @@ protected:
     std::vector<VekMessageType> Subscriptions() const override;
     void OnGameStart() override;
 
+    engine::Routine Step() override;
+
 private:
-    engine::Routine Step();
     engine::Routine Wilting();
     void OnDelivery(const Message& message);
     void Plant(AssistantCharacter& clerk);
-    // Replaces the flower in the pot by a new one of `itemId`.
-    void Put(int itemId);
     void SetFresh(double seconds);
 
     engine::Micros freshMicros_ = 0;  // freshness left of the planted flower

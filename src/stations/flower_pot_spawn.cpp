@@ -4,7 +4,6 @@
 #include "engine/automation/state_hasher.hpp"
 #include "level/assistant_character.hpp"
 #include "level/food.hpp"
-#include "level/food_factory.hpp"
 
 namespace velmora {
 
@@ -32,11 +31,6 @@ void FlowerPotSpawn::OnEnable() {
     SubscribeBus();
 }
 
-int FlowerPotSpawn::FlowerId() const {
-    const Food* flower = activeFood.get();
-    return flower && !flower->isPooled() ? flower->FoodId() : 0;
-}
-
 bool FlowerPotSpawn::CanCharacterInteract(std::int32_t) const {
     const AssistantCharacter* clerk = character.get();
     if (!clerk) {
@@ -48,18 +42,6 @@ bool FlowerPotSpawn::CanCharacterInteract(std::int32_t) const {
     return clerk->HaveItem(freshItemId) || clerk->HaveItem(rottenItemId);
 }
 
-void FlowerPotSpawn::OnMachineSelect() {
-    if (!CanAcceptTap()) {
-        return;
-    }
-    QueueWalkAndWork(OwnPrecheck(&FlowerPotSpawn::CanCharacterInteract));
-}
-
-void FlowerPotSpawn::Work() {
-    workDone = false;
-    StartWorkRoutine(Step());
-}
-
 engine::Routine FlowerPotSpawn::Step() {
     AssistantCharacter* clerk = character.get();
     if (!clerk) {
@@ -67,15 +49,7 @@ engine::Routine FlowerPotSpawn::Step() {
         co_return;
     }
     if (FlowerId() != 0) {
-        if (!clerk->CanHoldItem()) {
-            co_await FailStep(BubbleType::FULLHAND, 0, kFailSeconds);
-            co_return;
-        }
-        Food* flower = activeFood.get();
-        activeFood = {};
-        state = MachineStates::Standby;
-        clerk->TakeItem(*flower);
-        workDone = true;
+        co_await TakeFlower(*clerk);
         co_return;
     }
     // A fresh flower goes back before a rotten one.
@@ -90,26 +64,6 @@ engine::Routine FlowerPotSpawn::Step() {
     Put(held);
     state = MachineStates::Working;
     workDone = true;
-}
-
-void FlowerPotSpawn::Put(int itemId) {
-    if (Food* old = activeFood.get()) {
-        old->DisposeFood();
-    }
-    activeFood = {};
-    FoodFactory* factory = FoodFactory::Instance(engine());
-    engine::GameObject* at = spawnPos.get();
-    if (factory) {
-        activeFood = factory->SpawnFoodById(itemId, at ? *at : gameObject());
-    }
-}
-
-StationReport FlowerPotSpawn::Report() const {
-    StationReport report = MachineBase::Report();
-    report.state = MachineStateName(state);
-    report.stock = FlowerId() != 0 ? 1 : 0;
-    report.capacity = 1;
-    return report;
 }
 
 void FlowerPotSpawn::HashState(engine::StateHasher& hasher) const {

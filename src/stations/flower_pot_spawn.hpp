@@ -5,7 +5,7 @@
 #include "engine/routine/routine.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/object.hpp"
-#include "stations/machine_base.hpp"
+#include "stations/flower_holder.hpp"
 
 namespace velmora {
 
@@ -18,39 +18,26 @@ class Food;
 //
 // The upgrade pop's setting is shared by every stand of the id: each reads it at the level start
 // and it is cleared only after the pop's delay, once all of them have read it.
-class FlowerPotSpawn : public MachineBase {
+class FlowerPotSpawn : public FlowerHolder {
 public:
-    static constexpr double kFailSeconds = 1.0;
+    int index = 0;  // the stand's number among the stands of its id
 
-    MachineStates state = MachineStates::Working;  // Working: holds a flower; Standby: empty
-    std::int32_t freshItemId = 0;
-    std::int32_t rottenItemId = 0;
-    int index = 0;                             // the stand's number among the stands of its id
-    engine::Ref<engine::GameObject> spawnPos;  // where the flower stands (the stand when unset)
-    engine::Ref<Food> activeFood;              // the flower on the stand
+    FlowerPotSpawn() { state = MachineStates::Working; }
 
     // Precheck of the walk and the step: an empty stand needs a fresh or rotten flower in the
     // clerk's hand, a stand with a flower a free hand. The payload is not used.
-    bool CanCharacterInteract(std::int32_t payload) const;
-    void OnSelect() override { OnMachineSelect(); }
-    void OnMachineSelect();
-    void Work() override;
+    bool CanCharacterInteract(std::int32_t payload) const override;
     void CompleteWork() override {}
     const char* KindName() const override { return "FlowerPotSpawn"; }
 
-    // The id of the flower on the stand, 0 when empty.
-    int FlowerId() const;
-
-    StationReport Report() const override;
     void HashState(engine::StateHasher& hasher) const override;
 
 protected:
     void OnEnable() override;
 
-private:
-    engine::Routine Step();
-    void Put(int itemId);
+    engine::Routine Step() override;
 
+private:
     bool stocked_ = false;  // the level's flower was made
 };
 

@@ -37,6 +37,9 @@ namespace {
 
 // Real time between taking the room and the guest setting off for it.
 constexpr double kTakeRoomSeconds = 0.15;
+// Real seconds after a guest's angry exit at the pre-order station that the room waits for the
+// station to send it on.
+constexpr double kSentOnSeconds = 0.25;
 
 // The value of a per-level array at `level` (1-based), clamped to the array; 0 when it is empty.
 template <class T>
@@ -234,12 +237,25 @@ engine::Routine RestRoom::TakeRoom(engine::Ref<CustomerController> weakGuest) {
                                 "a guest visits a pre-order station the level lacks");
             weakGuest->state = CustomerState::Ordering;
         }
-        // The station sets Ordering when it is done; a guest that gives up there, or goes, frees
-        // the room again.
-        co_await engine::wait::Until([weakGuest] {
+        // The station sets Ordering when it is done; a guest that goes frees the room again.
+        const auto sentOnOrGone = [weakGuest] {
             const CustomerController* g = weakGuest.get();
-            return !g || g->state == CustomerState::Ordering || g->isTimedOut();
-        });
+            return !g || g->gameObject().destroyRequested() || g->gameEnded() ||
+                   g->state == CustomerState::Ordering;
+        };
+        co_await engine::wait::Until(
+            [weakGuest, sentOnOrGone] { return sentOnOrGone() || weakGuest->isTimedOut(); });
+        if (!sentOnOrGone()) {
+            // Out of patience there, the guest still comes once the station sends it on (the
+            // garden does so a moment after the guest's angry exit); one the station keeps frees
+            // the room.
+            co_await engine::wait::Seconds(CustomerController::kMadSeconds);
+            const engine::Micros until =
+                time().realMicros() + engine::SecondsToMicros(kSentOnSeconds);
+            co_await engine::wait::Until([this, until, sentOnOrGone] {
+                return sentOnOrGone() || time().realMicros() >= until;
+            });
+        }
         if (!weakGuest || weakGuest->state != CustomerState::Ordering) {
             FreeRoom();
             co_return;

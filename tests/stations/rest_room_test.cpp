@@ -84,7 +84,7 @@ TEST_F(RestRoomStayTest, AGuestWhosePatienceRanOutAtTheDeskTakesNoRoom) {
     EXPECT_EQ(game_->coinGain, 0);
 }
 
-enum class AtPreOrder { Served, GaveUp, Gone };
+enum class AtPreOrder { Served, GaveUpAndSentOn, GaveUpAndKept, Gone };
 
 class RestRoomPreOrderTest : public RestRoomTest,
                              public ::testing::WithParamInterface<AtPreOrder> {};
@@ -111,22 +111,34 @@ TEST_P(RestRoomPreOrderTest, TheRoomWaitsForThePreOrderStopAndIsFreedIfTheGuestN
             EXPECT_GT(FramesUntil([&] { return room.currentCustomer == &guest; }), 0);
             EXPECT_EQ(room.state, RoomState::Occupied);
             return;
-        case AtPreOrder::GaveUp:
+        case AtPreOrder::GaveUpAndSentOn:
+        case AtPreOrder::GaveUpAndKept:
             guest.DoWait({0.1f, 0.1f, 0.1f});
             StepUntil([&] { return guest.isTimedOut(); }, FramesIn(1));
+            // Out of patience at the station, the guest may still be sent on to its room.
+            Frames(FramesIn(CustomerController::kMadSeconds + 0.1));
+            EXPECT_EQ(room.state, RoomState::Occupied);
+            if (GetParam() == AtPreOrder::GaveUpAndSentOn) {
+                guest.state = CustomerState::Ordering;
+                EXPECT_GT(FramesUntil([&] { return room.currentCustomer == &guest; }), 0);
+                EXPECT_EQ(room.state, RoomState::Occupied);
+                return;
+            }
+            Frames(FramesIn(0.1));
+            EXPECT_EQ(room.state, RoomState::Occupied) << "not freed early";
             break;
         case AtPreOrder::Gone:
             eng().Destroy(&guest.gameObject());
             break;
     }
-    Frames(2);
+    Frames(FramesIn(0.1) + 2);
     EXPECT_EQ(room.state, RoomState::Idle);
     EXPECT_FALSE(room.doorClosed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, RestRoomPreOrderTest,
-                         ::testing::Values(AtPreOrder::Served, AtPreOrder::GaveUp,
-                                           AtPreOrder::Gone));
+                         ::testing::Values(AtPreOrder::Served, AtPreOrder::GaveUpAndSentOn,
+                                           AtPreOrder::GaveUpAndKept, AtPreOrder::Gone));
 
 TEST_F(RestRoomStayTest, AGuestWithoutOrdersSleepsThreeSecondsAndLeavesTheRoomDirty) {
     RestRoom& room = AddRoom();
