@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "balance_main.hpp"
 #include "bot_main.hpp"
 #include "core/game.hpp"
 #include "engine/automation/driver.hpp"
@@ -54,7 +55,9 @@ const char* kUsage =
     "       velmora bot (--level H_L|all | --hotel N) [--policy planner|random|idle]\n"
     "                   [--seeds N] [--upgrades none|recommended|max] [--jobs N] [--json]\n"
     "                   [--record DIR]\n"
-    "                    play levels headless with a bot; one line per level\n";
+    "                    play levels headless with a bot; one line per level\n"
+    "       velmora balance --out DIR [--seeds N] [--jobs N]\n"
+    "                    every level with the three bots; DIR/balance.json and DIR/index.html\n";
 
 bool Parse(int argc, char** argv, CommandLine& out) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -182,6 +185,11 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "bot") {
         return velmora::app::ReportContentErrors([&] {
             return velmora::app::RunBotCommand(std::vector<std::string>(argv + 2, argv + argc));
+        });
+    }
+    if (argc > 1 && std::string(argv[1]) == "balance") {
+        return velmora::app::ReportContentErrors([&] {
+            return velmora::app::RunBalanceCommand(std::vector<std::string>(argv + 2, argv + argc));
         });
     }
     CommandLine cl;
