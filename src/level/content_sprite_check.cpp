@@ -24,6 +24,11 @@ std::vector<ContentProblem> CheckLayoutSprites(const LevelLayout& layout,
                                                const std::string& document) {
     LayoutProblems problems(document);
     Expect(problems, sprites, "/desk/sprite", layout.deskSprite);
+    Expect(problems, sprites, "/floorSprite", layout.floorSprite);
+    for (std::size_t i = 0; i < layout.decor.size(); ++i) {
+        Expect(problems, sprites, LayoutProblems::Field("decor", i) + "/sprite",
+               layout.decor[i].sprite);
+    }
     Expect(problems, sprites, "/checkInLine/sprite", layout.checkInLine.sprite);
     Expect(problems, sprites, "/checkOutLine/sprite", layout.checkOutLine.sprite);
     for (std::size_t i = 0; i < layout.guests.size(); ++i) {

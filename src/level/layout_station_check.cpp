@@ -48,7 +48,8 @@ void LayoutStationCheck::Run() {
     for (std::size_t i = 0; i < layout_.stations.size(); ++i) {
         const LayoutStation& station = layout_.stations[i];
         const std::string field = LayoutProblems::Field("stations", i);
-        if (!ids.emplace(station.id, i).second) {
+        if (!ids.emplace(station.id, i).second &&
+            !(station.SharesId() && layout_.stations[ids[station.id]].kind == station.kind)) {
             problems_.Bad(field + "/id", std::to_string(station.id) + " repeats /stations/" +
                                              std::to_string(ids[station.id]) + "/id");
         }
@@ -88,6 +89,41 @@ void LayoutStationCheck::Run() {
 void LayoutStationCheck::Placed(std::int32_t id, const std::string& name) {
     if (layout_.FindStation(id) == nullptr) {
         problems_.Bad("/stations", name + " (" + std::to_string(id) + ") is not placed");
+    }
+}
+
+bool LayoutStationCheck::HandedOut(std::int32_t item) const {
+    return item > 0 && std::any_of(layout_.stations.begin(), layout_.stations.end(),
+                                   [&](const LayoutStation& s) {
+                                       return s.kind == StationKind::CleanRoom &&
+                                              s.cleanItemId == item;
+                                   });
+}
+
+void LayoutStationCheck::QueuePlaces(const LayoutStation& station, const std::string& field) {
+    switch (station.kind) {
+        case StationKind::WelcomeGate:
+        case StationKind::Fireplace:
+        case StationKind::FlowerGarden:
+        case StationKind::SouvenirStall:
+        case StationKind::FloatStorage:
+        case StationKind::TaxiMachine:
+            break;
+        default:
+            return;
+    }
+    if (!station.queueHead) {
+        problems_.Bad(field + "/queueHead", "missing: where the station's queue starts");
+        return;
+    }
+    floor_.Point(field + "/queueHead", *station.queueHead);
+    // Served guests walk to the float storage's exit, and to the taxi's stop (the taxi itself
+    // drives in and out over the street, off the floor).
+    if (station.kind == StationKind::FloatStorage) {
+        floor_.Point(field + "/exitPos", station.exitPos);
+    }
+    if (station.kind == StationKind::TaxiMachine) {
+        floor_.Point(field + "/vehicleStop", station.vehicleStop);
     }
 }
 
@@ -136,8 +172,44 @@ void LayoutStationCheck::StationItems(const LayoutStation& station, const std::s
         case StationKind::KebabMachine:
         case StationKind::WaterMachine:
         case StationKind::WaterManualMachine:
+        case StationKind::WelcomeGate:
+        case StationKind::Fireplace:
+        case StationKind::FlowerGarden:
+        case StationKind::SouvenirStall:
+        case StationKind::FloatStorage:
+        case StationKind::TaxiMachine:
             break;
+        case StationKind::SouvenirRefillMachine: {
+            products = 0;
+            const LayoutStation* stocked = layout_.FindStation(station.sourceId);
+            if (stocked == nullptr || (stocked->kind != StationKind::Fireplace &&
+                                       stocked->kind != StationKind::SouvenirStall)) {
+                problems_.Bad(field + "/sourceId", std::to_string(station.sourceId) +
+                                                       " is no Fireplace or SouvenirStall");
+            }
+            if (!HandedOut(station.refillItemId)) {
+                problems_.Bad(field + "/refillItemId",
+                              std::to_string(station.refillItemId) +
+                                  " is handed out by no CleanRoom of this layout");
+            }
+            break;
+        }
+        case StationKind::FlowerPotRoom:
+        case StationKind::FlowerPotSpawn: {
+            if (station.rottenItemId <= 0) {
+                problems_.Bad(field + "/rottenItemId", "the wilted flower's item is missing");
+            }
+            if (station.kind == StationKind::FlowerPotRoom) {
+                const LayoutStation* room = layout_.FindStation(station.sourceId);
+                if (room == nullptr || room->kind != StationKind::RestRoom) {
+                    problems_.Bad(field + "/sourceId",
+                                  std::to_string(station.sourceId) + " is no room of this layout");
+                }
+            }
+            break;
+        }
     }
+    QueuePlaces(station, field);
     const std::string kind(StationKindName(station.kind));
     if (station.itemIds.size() != products) {
         problems_.Bad(field + "/itemIds", kind + " hands out " + std::to_string(products) +

@@ -14,7 +14,7 @@ namespace {
 
 using Json = JsonFields::Json;
 
-constexpr std::array<std::pair<StationKind, std::string_view>, 9> kKindNames{{
+constexpr std::array<std::pair<StationKind, std::string_view>, 18> kKindNames{{
     {StationKind::RestRoom, "RestRoom"},
     {StationKind::CleanRoom, "CleanRoom"},
     {StationKind::CheeseMachine, "CheeseMachine"},
@@ -24,6 +24,15 @@ constexpr std::array<std::pair<StationKind, std::string_view>, 9> kKindNames{{
     {StationKind::TakeAwayMachine, "TakeAwayMachine"},
     {StationKind::WaterMachine, "WaterMachine"},
     {StationKind::WaterManualMachine, "WaterManualMachine"},
+    {StationKind::WelcomeGate, "WelcomeGate"},
+    {StationKind::Fireplace, "Fireplace"},
+    {StationKind::FlowerGarden, "FlowerGarden"},
+    {StationKind::SouvenirStall, "SouvenirStall"},
+    {StationKind::SouvenirRefillMachine, "SouvenirRefillMachine"},
+    {StationKind::FlowerPotRoom, "FlowerPotRoom"},
+    {StationKind::FlowerPotSpawn, "FlowerPotSpawn"},
+    {StationKind::FloatStorage, "FloatStorage"},
+    {StationKind::TaxiMachine, "TaxiMachine"},
 }};
 
 [[noreturn]] void Fail(const std::string& path, const std::string& detail) {
@@ -47,6 +56,15 @@ engine::Vec2 ToPoint(const Json& value, const std::string& path) {
 
 engine::Vec2 RequirePoint(const Json& object, const char* key, const std::string& path) {
     return ToPoint(Require(object, key, path), path + "/" + key);
+}
+
+std::optional<engine::Vec2> OptionalPoint(const Json& object, const char* key,
+                                          const std::string& path) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) {
+        return std::nullopt;
+    }
+    return ToPoint(*it, path + "/" + key);
 }
 
 const Json& RequireObject(const Json& object, const char* key, const std::string& path) {
@@ -124,6 +142,14 @@ LayoutStation ReadStation(const Json& j, const std::string& path) {
     JsonFields::Read(j, "cleanRoomId", station.cleanRoomId, path);
     JsonFields::Read(j, "cleanItemId", station.cleanItemId, path);
     JsonFields::Read(j, "sourceId", station.sourceId, path);
+    JsonFields::Read(j, "refillItemId", station.refillItemId, path);
+    JsonFields::Read(j, "rottenItemId", station.rottenItemId, path);
+    JsonFields::Read(j, "stock", station.stock, path);
+    station.queueHead = OptionalPoint(j, "queueHead", path);
+    station.queueStep = OptionalPoint(j, "queueStep", path);
+    station.exitPos = OptionalPoint(j, "exitPos", path).value_or(station.position);
+    station.vehicleStart = OptionalPoint(j, "vehicleStart", path).value_or(station.position);
+    station.vehicleStop = OptionalPoint(j, "vehicleStop", path).value_or(station.position);
     return station;
 }
 
@@ -133,6 +159,15 @@ LevelLayout ReadLayout(const Json& root) {
     JsonFields::Read(root, "hotelId", layout.hotelId, top);
     JsonFields::Read(root, "designUnit", layout.designUnit, top);
     JsonFields::Read(root, "centerX", layout.centerX, top);
+    JsonFields::Read(root, "floorSprite", layout.floorSprite, top);
+    JsonFields::ReadObjects(root, "decor", top, [&](const Json& j, const std::string& at) {
+        LayoutDecor decor;
+        JsonFields::Read(j, "sprite", decor.sprite, at);
+        decor.position = RequirePoint(j, "position", at);
+        decor.size = OptionalPoint(j, "size", at).value_or(engine::Vec2{0, 0});
+        JsonFields::Read(j, "standing", decor.standing, at);
+        layout.decor.push_back(std::move(decor));
+    });
 
     const Json& floor = RequireObject(root, "floor", top);
     layout.floorAreas = ReadOutlines(floor, "areas", "/floor");

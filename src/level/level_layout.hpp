@@ -14,15 +14,24 @@ namespace velmora {
 // Which station class plays a placed station. A hotel's catalogue names its stations; the layout
 // says which class each one is, so the level builder knows what to create.
 enum class StationKind {
-    RestRoom,            // guest room: check-in, in-room orders, cleaning
-    CleanRoom,           // hands the clerk the cleaning item
-    CheeseMachine,       // turns one of several inputs into its product
-    KebabMachine,        // makes its product from nothing
-    ToppingMachine,      // turns its one input into its product
-    AutoCooker,          // loaded with an input, cooks a batch by itself
-    TakeAwayMachine,     // pick-up point of an AutoCooker or WaterManualMachine
-    WaterMachine,        // dispenser that refills itself
-    WaterManualMachine,  // clerk fills drinks one by one
+    RestRoom,               // guest room: check-in, in-room orders, cleaning
+    CleanRoom,              // hands the clerk the cleaning item
+    CheeseMachine,          // turns one of several inputs into its product
+    KebabMachine,           // makes its product from nothing
+    ToppingMachine,         // turns its one input into its product
+    AutoCooker,             // loaded with an input, cooks a batch by itself
+    TakeAwayMachine,        // pick-up point of an AutoCooker or WaterManualMachine
+    WaterMachine,           // dispenser that refills itself
+    WaterManualMachine,     // clerk fills drinks one by one
+    WelcomeGate,            // gate before the reception: guests queue, the clerk opens it, they pay
+    Fireplace,              // warms frozen guests before check-in; burns logs from its stock
+    FlowerGarden,           // serves checked-in guests on their way to the room
+    SouvenirStall,          // sells to guests between their room and check-out, from its stock
+    SouvenirRefillMachine,  // refill point of a stocked station (fireplace, stall)
+    FlowerPotRoom,          // a guest room's flower pot
+    FlowerPotSpawn,         // flower stand: holds one fresh flower at the level start
+    FloatStorage,           // hands departing guests a float
+    TaxiMachine,            // calls a taxi for departing guests
 };
 
 // The name the layout document uses for `kind` ("RestRoom", ...).
@@ -75,7 +84,36 @@ struct LayoutStation {
     std::vector<std::int32_t> inputIds;  // inputs the clerk brings (entry i makes itemIds[i])
     std::int32_t cleanRoomId = 0;        // RestRoom: the cleaning station
     std::int32_t cleanItemId = 0;        // RestRoom and CleanRoom: the cleaning item
-    std::int32_t sourceId = 0;           // TakeAwayMachine: the producer it serves
+    // TakeAwayMachine: the producer it serves; SouvenirRefillMachine: the station it restocks;
+    // FlowerPotRoom: the room the pot belongs to.
+    std::int32_t sourceId = 0;
+    std::int32_t refillItemId = 0;  // SouvenirRefillMachine: the item the clerk brings
+    std::int32_t rottenItemId = 0;  // FlowerPotRoom, FlowerPotSpawn: what a fresh flower wilts into
+    std::int32_t stock = 0;         // Fireplace: logs after a refill (0: the class's own default)
+    // Queue stations: the head place (the centre of a two-sided queue), world units.
+    std::optional<engine::Vec2> queueHead;
+    // Straight queues: design units from one place to the next (x right, y down); none: the
+    // class's own step.
+    std::optional<engine::Vec2> queueStep;
+    engine::Vec2 exitPos;       // FloatStorage: where served guests leave; TaxiMachine: where
+                                // taxis drive off to
+    engine::Vec2 vehicleStart;  // TaxiMachine: where a called taxi appears
+    engine::Vec2 vehicleStop;   // TaxiMachine: where the taxi stops and its guest boards
+
+    // Whether several stations of the layout may share this one's catalogue id (the pots of the
+    // rooms, the stands of one flower station).
+    bool SharesId() const {
+        return kind == StationKind::FlowerPotRoom || kind == StationKind::FlowerPotSpawn;
+    }
+};
+
+// A still picture of the hotel's decoration (trees, rugs, windows), drawn behind everything
+// standing on the floor unless `standing` (then sorted by its feet like a station).
+struct LayoutDecor {
+    std::string sprite;
+    engine::Vec2 position;  // world units: the picture's pivot
+    engine::Vec2 size;      // world units; (0, 0): the sprite's own size
+    bool standing = false;
 };
 
 // The floor plan of one hotel, shared by all its levels: walkable floor, the guests' road
@@ -86,6 +124,8 @@ struct LevelLayout {
     // clerk's 0.2-unit snap to a work place, the 4-unit search for a walkable line slot).
     float designUnit = 80;
     float centerX = 640;  // the level's centre line: rooms left of it face right
+    std::string floorSprite = "bg_hotel_floor";  // the picture under the whole view
+    std::vector<LayoutDecor> decor;
 
     std::vector<LayoutOutline> floorAreas;  // wound clockwise on screen
     std::vector<LayoutOutline> obstacles;   // wound counter-clockwise on screen, inside an area

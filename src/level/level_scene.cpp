@@ -23,6 +23,7 @@
 #include "level/level_scene_parts.hpp"
 #include "level/order_factory.hpp"
 #include "level/product_factory.hpp"
+#include "screens/lobby/upgrade_clock.hpp"
 
 namespace velmora {
 
@@ -31,6 +32,8 @@ namespace {
 // Depths of what lies flat on the floor, behind everything that stands on it.
 constexpr float kFloorZ = kFeetFarZ + 1;
 constexpr float kRugZ = kFeetFarZ + 0.5f;
+constexpr float kDecorZ = kFeetFarZ + 0.9f;  // lying decoration: over the floor, under the rugs
+constexpr float kDecorStep = 0.001f;         // each later lying picture a little nearer
 // The line's tap area reaches from a little below the guests' feet to over their heads.
 constexpr float kLineHitBelow = 0.125f;  // design units under the feet
 constexpr float kLineHitAbove = 1.875f;  // design units over the feet
@@ -89,6 +92,24 @@ void BuildCounter(engine::GameObject& parent, const LayoutOutline& outline) {
     AddPicture(object, "panel_card", high - low);
 }
 
+// The hotel's own decoration: lying pictures just over the floor, standing ones sorted by their
+// feet among the stations. None takes taps.
+void BuildDecor(engine::GameObject& root, const LevelLayout& layout) {
+    if (layout.decor.empty()) {
+        return;
+    }
+    engine::GameObject& parent = root.CreateChild("Decor");
+    for (std::size_t i = 0; i < layout.decor.size(); ++i) {
+        const LayoutDecor& decor = layout.decor[i];
+        engine::GameObject& object = parent.CreateChild("Decor_" + std::to_string(i));
+        // Lying pictures keep their layout order over one another.
+        const float z = decor.standing ? FeetDepth(decor.position.y)
+                                       : kDecorZ - kDecorStep * static_cast<float>(i);
+        object.transform().SetLocalPosition({decor.position.x, decor.position.y, z});
+        AddPicture(object, decor.sprite, decor.size);
+    }
+}
+
 }  // namespace
 
 LevelWorld BuildLevelWorld(engine::SceneBuildContext& context, const LevelLayout& layout) {
@@ -101,7 +122,8 @@ LevelWorld BuildLevelWorld(engine::SceneBuildContext& context, const LevelLayout
 
     engine::GameObject& floor = root.CreateChild("Floor");
     floor.transform().SetLocalPosition({kViewWidth / 2, kViewHeight / 2, kFloorZ});
-    AddPicture(floor, "bg_hotel_floor", {kViewWidth, kViewHeight});
+    AddPicture(floor, layout.floorSprite, {kViewWidth, kViewHeight});
+    BuildDecor(root, layout);
 
     engine::GameObject& counters = root.CreateChild("Counters");
     for (const LayoutOutline& obstacle : layout.obstacles) {
@@ -143,6 +165,9 @@ void BuildLevelItems(engine::SceneBuildContext& context, const LevelLayout& layo
 
 void BuildLevelScene(engine::SceneBuildContext& context, const LevelData& level,
                      const LevelLayout& layout) {
+    // Upgrades that finished on the wall clock count in this level, before any station reads its
+    // level from the save.
+    ApplyFinishedUpgrades(context.engine());
     BuildLevelItems(context, layout);
     const LevelWorld world = BuildLevelWorld(context, layout);
     const engine::Ref<AssistantCharacter> clerk = BuildLevelClerk(layout, world);

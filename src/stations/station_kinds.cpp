@@ -1,27 +1,39 @@
 #include "stations/station_kinds.hpp"
 
+#include <algorithm>
 #include <string>
 
+#include "core/widgets/mecanim_animation_controller.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/machine_data.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/ui/sprite_catalog.hpp"
 #include "engine/ui/sprite_renderer.hpp"
+#include "level/animator_look.hpp"
 #include "level/command_index_tag.hpp"
 #include "level/round_clock_controller.hpp"
 #include "stations/auto_cooker.hpp"
 #include "stations/cheese_machine.hpp"
 #include "stations/clean_room.hpp"
+#include "stations/fireplace.hpp"
+#include "stations/float_storage.hpp"
+#include "stations/flower_garden.hpp"
+#include "stations/flower_pot_room.hpp"
+#include "stations/flower_pot_spawn.hpp"
 #include "stations/kebab_machine.hpp"
 #include "stations/machine_base.hpp"
 #include "stations/rest_room.hpp"
+#include "stations/souvenir_refill_machine.hpp"
+#include "stations/souvenir_stall.hpp"
 #include "stations/station_parts.hpp"
 #include "stations/take_away_machine.hpp"
 #include "stations/topping_machine.hpp"
 #include "stations/water_machine.hpp"
 #include "stations/water_manual_machine.hpp"
+#include "stations/welcome_gate.hpp"
 
 namespace velmora {
 
@@ -34,6 +46,11 @@ constexpr float kSmokeGap = 0.25f;       // the smoke over the picture's top
 constexpr float kRoomOrderDrop = 0.4f;   // a room's order clock under the picture's top
 constexpr float kOrderWorldZ = -0.05f;   // world depth of a room's order: nearer than the floor
 constexpr float kBoostClockZ = -0.001f;  // the boost clock just in front of the normal one
+constexpr float kStockGap = 0.3f;        // design units between two stock pictures
+constexpr float kStockDrop = 0.35f;      // the stock row under the picture's top
+constexpr float kStockScale = 0.45f;     // a stock picture's scale
+constexpr float kFlowerLift = 0.55f;     // a pot's or stand's flower over its feet
+constexpr float kFireClockX = 0.75f;     // the fire's burning clock, right of the work clock
 
 int FirstOr(const std::vector<std::int32_t>& ids, int fallback, const LayoutStation& site,
             const char* field) {
@@ -67,6 +84,71 @@ engine::Ref<engine::GameObject> Effect(engine::GameObject& parent, const char* n
     return engine::Ref<engine::GameObject>(effect);
 }
 
+// A point of the station given in world units, as a child so that it moves with the station.
+engine::Ref<engine::GameObject> Point(engine::GameObject& object, const char* name,
+                                      engine::Vec2 world, const LayoutStation& site) {
+    engine::GameObject& point = object.CreateChild(name);
+    const engine::Vec2 offset = world - site.position;
+    point.transform().SetLocalPosition({offset.x, offset.y, 0});
+    return engine::Ref<engine::GameObject>(point);
+}
+
+engine::Ref<engine::GameObject> QueueHead(engine::GameObject& object, const LayoutStation& site) {
+    return Point(object, "QueueHead", site.queueHead.value_or(site.target), site);
+}
+
+// The layout's queue step (design units, y down the screen) as the stations' step (y up).
+void ApplyQueueStep(engine::Vec3& offSet, const LayoutStation& site) {
+    if (site.queueStep) {
+        offSet = {site.queueStep->x, -site.queueStep->y, offSet.z};
+    }
+}
+
+// A row of small item pictures over the station (logs in the fire's basket, souvenirs on the
+// stall's shelf), all hidden until the station shows its stock.
+engine::Ref<engine::GameObject> StockRow(engine::GameObject& object, const char* sprite, int count,
+                                         float top, float du) {
+    engine::GameObject& row = object.CreateChild("Stock");
+    row.transform().SetLocalPosition({0, -top + kStockDrop * du, -0.006f});
+    const float first = -0.5f * kStockGap * du * static_cast<float>(count - 1);
+    for (int k = 0; k < count; ++k) {
+        engine::GameObject& item = row.CreateChild("Item_" + std::to_string(k), false);
+        item.transform().SetLocalPosition({first + kStockGap * du * static_cast<float>(k), 0, 0});
+        item.transform().SetLocalScale({kStockScale, kStockScale, 1});
+        item.AddComponent<engine::SpriteRenderer>().sprite = sprite;
+    }
+    return engine::Ref<engine::GameObject>(row);
+}
+
+// The animated body of a station (the gate's wings, the fire's flames): an animator whose
+// state the station plays.
+// The picture follows the body's state: `working` while it plays "Work", else `resting`.
+engine::Animator& Body(engine::GameObject& object, const char* resting, const char* working) {
+    engine::Animator& body = object.CreateChild("Body").AddComponent<engine::Animator>();
+    auto& look = object.AddComponent<AnimatorLook>();
+    look.animator = engine::Ref<engine::Animator>(body);
+    if (object.childCount() > 1) {
+        look.picture = engine::Ref<engine::SpriteRenderer>(
+            object.child(1).GetComponentInChildren<engine::SpriteRenderer>(true));
+    }
+    look.resting = resting;
+    look.states = {{"Work", working}};
+    return body;
+}
+
+int StockOf(engine::Engine& engine, int id, int fallback) {
+    const HotelDataController* catalogue = HotelDataController::Instance(engine);
+    const MachineData* data = catalogue ? catalogue->GetMachineDataById(id) : nullptr;
+    if (!data || data->count.empty()) {
+        return fallback;
+    }
+    int most = 0;
+    for (int c : data->count) {
+        most = std::max(most, c);
+    }
+    return most;
+}
+
 // The catalogue's per-level capacities of a station (one place set per level).
 std::vector<int> LevelCounts(engine::Engine& engine, int id) {
     const HotelDataController* catalogue = HotelDataController::Instance(engine);
@@ -92,6 +174,102 @@ void BuildRoomSigns(RestRoom& room, engine::GameObject& object, float top, float
     const float inFront = kOrderWorldZ - object.transform().position().z;
     room.clock = engine::Ref<RoundClockController>(
         BuildRoundClock(object, "OrderClock", {0, -top + kRoomOrderDrop * du, inFront}, du));
+}
+
+// The stations guests visit on their own route (and the ones that serve those): queues, stocks,
+// flowers and departures.
+MachineBase* MakeGuestStation(engine::GameObject& object, const LayoutStation& site,
+                              const StationContext& ctx, float top) {
+    engine::Engine& engine = object.scene().engine();
+    const float du = ctx.designUnit;
+    const int item = site.itemIds.empty() ? 0 : site.itemIds.front();
+    switch (site.kind) {
+        case StationKind::WelcomeGate: {
+            auto& gate = object.AddComponent<WelcomeGate>();
+            gate.itemId = item;
+            gate.receiptTableId = ctx.receiptTableId;
+            gate.queueTarget = QueueHead(object, site);
+            ApplyQueueStep(gate.offSet, site);
+            gate.clock = engine::Ref<RoundClockController>(BuildRoundClock(
+                object, "OpenClock", {kFireClockX * du, -top - kClockGap * du, -0.005f}, du));
+            gate.gate = engine::Ref<engine::Animator>(
+                Body(object, site.sprite.c_str(), "welcome_gate_open"));
+            return &gate;
+        }
+        case StationKind::Fireplace: {
+            auto& fire = object.AddComponent<Fireplace>();
+            fire.itemId = item;
+            if (site.stock > 0) {
+                fire.itemMax = site.stock;
+            }
+            fire.queueTarget = QueueHead(object, site);
+            ApplyQueueStep(fire.offSet, site);
+            fire.activeClock = engine::Ref<RoundClockController>(BuildRoundClock(
+                object, "BurnClock", {kFireClockX * du, -top - kClockGap * du, -0.005f}, du));
+            fire.items = StockRow(object, "item_firewood", fire.itemMax, top, du);
+            engine::Animator& body = Body(object, "fireplace_cold", site.sprite.c_str());
+            fire.mecanimController = engine::Ref<MecanimAnimationController>(
+                body.gameObject().AddComponent<MecanimAnimationController>());
+            return &fire;
+        }
+        case StationKind::FlowerGarden: {
+            auto& garden = object.AddComponent<FlowerGarden>();
+            if (item != 0) {
+                garden.itemId = item;
+            }
+            garden.receiptTableId = ctx.receiptTableId;
+            garden.queueTarget = QueueHead(object, site);
+            ApplyQueueStep(garden.offSet, site);
+            return &garden;
+        }
+        case StationKind::SouvenirStall: {
+            auto& stall = object.AddComponent<SouvenirStall>();
+            stall.itemId = item;
+            stall.receiptTableId = ctx.receiptTableId;
+            stall.queueTarget = QueueHead(object, site);
+            ApplyQueueStep(stall.offSet, site);
+            stall.items =
+                StockRow(object, "item_souvenir", StockOf(engine, site.id, stall.itemMax), top, du);
+            return &stall;
+        }
+        case StationKind::SouvenirRefillMachine: {
+            auto& point = object.AddComponent<SouvenirRefillMachine>();
+            point.itemId = site.refillItemId;
+            return &point;
+        }
+        case StationKind::FlowerPotRoom: {
+            auto& pot = object.AddComponent<FlowerPotRoom>();
+            pot.freshItemId = item;
+            pot.rottenItemId = site.rottenItemId;
+            pot.spawnPos =
+                Point(object, "Flower", site.position - engine::Vec2{0, kFlowerLift * du}, site);
+            return &pot;
+        }
+        case StationKind::FlowerPotSpawn: {
+            auto& stand = object.AddComponent<FlowerPotSpawn>();
+            stand.freshItemId = item;
+            stand.rottenItemId = site.rottenItemId;
+            stand.index = ctx.shareIndex;
+            stand.spawnPos =
+                Point(object, "Flower", site.position - engine::Vec2{0, kFlowerLift * du}, site);
+            return &stand;
+        }
+        case StationKind::FloatStorage: {
+            auto& storage = object.AddComponent<FloatStorage>();
+            if (item != 0) {
+                storage.itemId = item;
+            }
+            storage.receiptTableId = ctx.receiptTableId;
+            storage.queueTarget = QueueHead(object, site);
+            storage.disposePos = Point(object, "Exit", site.exitPos, site);
+            return &storage;
+        }
+        case StationKind::TaxiMachine:
+            engine::Log::Error("station ", site.name, ": the taxi stand is not playable yet");
+            return nullptr;
+        default:
+            return nullptr;
+    }
 }
 
 MachineBase* MakeKind(engine::GameObject& object, const LayoutStation& site,
@@ -157,8 +335,59 @@ MachineBase* MakeKind(engine::GameObject& object, const LayoutStation& site,
             station.spawnsPos = BuildPlaceSets(object, LevelCounts(engine, site.id), du);
             return &station;
         }
+        default:
+            return MakeGuestStation(object, site, ctx, top);
+    }
+}
+
+// The station of `id` among the built ones, or null.
+MachineBase* Built(const std::vector<LayoutStation>& sites,
+                   const std::vector<engine::Ref<MachineBase>>& stations, std::int32_t id) {
+    for (std::size_t j = 0; j < sites.size() && j < stations.size(); ++j) {
+        if (sites[j].id == id && stations[j]) {
+            return stations[j].get();
+        }
     }
     return nullptr;
+}
+
+void LinkRefills(const std::vector<LayoutStation>& sites,
+                 const std::vector<engine::Ref<MachineBase>>& stations) {
+    for (std::size_t i = 0; i < sites.size() && i < stations.size(); ++i) {
+        auto* point = dynamic_cast<SouvenirRefillMachine*>(stations[i].get());
+        if (!point) {
+            continue;
+        }
+        MachineBase* stocked = Built(sites, stations, sites[i].sourceId);
+        if (!stocked || !dynamic_cast<IRefillMachine*>(stocked)) {
+            engine::Log::Error("refill point ", sites[i].name, " restocks station ",
+                               sites[i].sourceId, ", which the layout does not place");
+            continue;
+        }
+        point->refillMachine = engine::Ref<engine::GameObject>(stocked->gameObject());
+        if (auto* fire = dynamic_cast<Fireplace*>(stocked)) {
+            fire->refiller = engine::Ref<MachineBase>(*point);
+        } else if (auto* stall = dynamic_cast<SouvenirStall*>(stocked)) {
+            stall->refiller = engine::Ref<SouvenirRefillMachine>(*point);
+        }
+    }
+}
+
+void LinkPots(const std::vector<LayoutStation>& sites,
+              const std::vector<engine::Ref<MachineBase>>& stations) {
+    for (std::size_t i = 0; i < sites.size() && i < stations.size(); ++i) {
+        auto* pot = dynamic_cast<FlowerPotRoom*>(stations[i].get());
+        if (!pot) {
+            continue;
+        }
+        auto* room = dynamic_cast<RestRoom*>(Built(sites, stations, sites[i].sourceId));
+        if (!room) {
+            engine::Log::Error("flower pot ", sites[i].name, " belongs to room ", sites[i].sourceId,
+                               ", which the layout does not place");
+            continue;
+        }
+        pot->room = engine::Ref<RestRoom>(*room);
+    }
 }
 
 }  // namespace
@@ -212,6 +441,8 @@ void LinkStations(const std::vector<LayoutStation>& sites,
                                sites[i].sourceId, ", which the layout does not place");
         }
     }
+    LinkRefills(sites, stations);
+    LinkPots(sites, stations);
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/object.hpp"
@@ -19,6 +20,8 @@ struct StationContext {
     engine::Ref<AssistantCharacter> clerk;
     float designUnit = 1;  // world units of one design unit
     float centerX = 0;     // world x of the level's centre line (rooms left of it face right)
+    std::int32_t receiptTableId = 0;  // the reception desk's machine id: queue patience
+    int shareIndex = 0;  // this station's number among the layout's stations of its id, from 0
 };
 
 // Makes `object` (built by BuildStationObject, still inactive) the station `site` places: the
@@ -30,8 +33,10 @@ struct StationContext {
 MachineBase* AddStation(engine::GameObject& object, const LayoutStation& site,
                         const StationContext& ctx);
 
-// Points every pick-up point at its producer's object (the station whose id is its sourceId).
-// A pick-up point whose producer is not placed is logged and left without one.
+// Connects the stations that name each other by id: every pick-up point to its producer's object
+// (the station whose id is its sourceId), every refill point to the station it restocks and that
+// station back to its refill point, every flower pot to its room. A link whose other end is not
+// placed (or is a locked room) is logged and left empty.
 void LinkStations(const std::vector<LayoutStation>& sites,
                   const std::vector<engine::Ref<MachineBase>>& stations);
 

@@ -35,7 +35,7 @@ TEST(ItemDefinitionsValidatorTest, ShippedItemsPassEveryCheck) {
     const auto art = ShippedArt();
     int documents = 0;
     EXPECT_EQ(Lines(ValidateShippedItems(kContent, &art, &documents)), std::vector<std::string>{});
-    EXPECT_EQ(documents, 1);
+    EXPECT_EQ(documents, 4);
 }
 
 class ItemDocumentsCheckTest : public ::testing::Test {

@@ -62,7 +62,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(LevelLayoutTest, ShippedLayoutReadsAndPlacesEveryStationOfTheCatalogueByKind) {
     int documents = 0;
     const auto problems = ValidateShippedLayouts(kContent, &documents);
-    EXPECT_EQ(documents, 1);
+    EXPECT_EQ(documents, 4);
     for (const auto& problem : problems) {
         ADD_FAILURE() << problem.document << ": " << problem.message;
     }

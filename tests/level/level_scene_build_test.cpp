@@ -187,6 +187,23 @@ TEST_F(LevelSceneBuildTest, LockedStationRefusesTapsAndTheClerkStays) {
 }
 
 TEST_F(LevelSceneBuildTest, HotelWithoutALayoutKeepsTheInterimScreen) {
+    // The shipped content without the second hotel's layout.
+    TempDir content;
+    const std::filesystem::path shipped = VELMORA_DEFAULT_CONTENT_DIR;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().filename() != "Scenes") {
+            std::filesystem::create_directory_symlink(entry.path(),
+                                                      content.path() / entry.path().filename());
+        }
+    }
+    std::filesystem::copy(shipped / "Scenes", content.path() / "Scenes",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content.path() / "Scenes/Hotel_2.json");
+    engine::EngineOptions options = TestOptions(dir_.path());
+    options.contentDir = content.path();
+    game_.reset();
+    game_ = std::make_unique<Game>(options);
+
     LoadLevel(1, 2);
     EXPECT_NE(eng().scenes().Find("LevelCanvas/Objective"), nullptr);
     EXPECT_EQ(GameController::Instance(eng()), nullptr);
