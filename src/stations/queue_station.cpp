@@ -319,12 +319,12 @@ int QueueStation::GoldsAtLevel(int item) const {
     return index >= 0 ? data->golds[static_cast<std::size_t>(index)] : 0;
 }
 
-WaitTimes QueueStation::DeskPatience(int deskId, float yellow, float red) const {
+WaitTimes QueueStation::DeskPatience(int deskId, float yellow, float red, float missingDesk) const {
     const HotelDataController* hotels = HotelDataController::Instance(engine());
     const MachineData* desk = hotels ? hotels->GetMachineDataById(deskId) : nullptr;
     if (!desk || desk->workTimes.empty()) {
         LogContentErrorOnce(3, "the reception desk has no work times in the catalogue");
-        return {yellow, yellow, red};
+        return {missingDesk < 0 ? yellow : missingDesk, yellow, red};
     }
     DataController* data = DataController::Instance(engine());
     const int level = data ? data->GetItemLevel(deskId) : 1;

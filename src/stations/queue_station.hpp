@@ -134,8 +134,9 @@ protected:
     // The coins of ingredient `item` at this station's level (never doubled); 0 when unknown.
     int GoldsAtLevel(int item) const;
     // The patience of a guest at a station served after the reception desk `deskId`: the desk's
-    // work time at its level, then `yellow` and `red` seconds.
-    WaitTimes DeskPatience(int deskId, float yellow, float red) const;
+    // work time at its level, then `yellow` and `red` seconds. Without the desk in the catalogue
+    // (logged) the first phase is `missingDesk` seconds, or `yellow` when that is negative.
+    WaitTimes DeskPatience(int deskId, float yellow, float red, float missingDesk = -1) const;
 
     // Ends the guest's wait as served (StopWaiting(delayMs)) and, from its completion hook after
     // the delay, calls `handOn` (when the guest and the level are still there). False, doing

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "data/data_controller.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/ingredient_data.hpp"
 #include "data/machine_data.hpp"
@@ -17,7 +16,6 @@
 #include "level/customer_controller.hpp"
 #include "level/customer_factory.hpp"
 #include "level/dispose_command.hpp"
-#include "level/game_controller.hpp"
 #include "level/round_clock_controller.hpp"
 
 namespace velmora {
@@ -69,16 +67,7 @@ void WelcomeGate::TakeCustomer(engine::GameObject& object) {
 }
 
 WaitTimes WelcomeGate::Patience(const CustomerController& /*guest*/) const {
-    float first = kDeskFallbackSeconds;
-    const HotelDataController* hotels = HotelDataController::Instance(engine());
-    const MachineData* desk = hotels ? hotels->GetMachineDataById(receiptTableId) : nullptr;
-    if (desk && !desk->workTimes.empty()) {
-        DataController* data = DataController::Instance(engine());
-        const int level = data ? data->GetItemLevel(receiptTableId) : 1;
-        const int last = static_cast<int>(desk->workTimes.size()) - 1;
-        first = desk->workTimes[static_cast<std::size_t>(std::clamp(level - 1, 0, last))];
-    }
-    return {first, kYellowSeconds, kRedSeconds};
+    return DeskPatience(receiptTableId, kYellowSeconds, kRedSeconds, kDeskFallbackSeconds);
 }
 
 void WelcomeGate::RouteAfterWait(CustomerController& guest) {
@@ -116,12 +105,7 @@ void WelcomeGate::LetPass(CustomerController& guest) {
     ++guest.preCheckInCompleted;
     ++passed_;
     RemoveCustomerFromWaiting(guest.gameObject());
-    const int toll = Toll();
-    if (GameController* game = GameController::Instance(engine())) {
-        game->AddCoinGain(toll);
-    }
-    guest.SpawnCoinEffect(toll);
-    guest.SpawnTargetProp(static_cast<int>(CustomerController::Objective::Coin));
+    PayGuest(guest, Toll());
     StartAsyncRoutine(Cheer(engine::Ref<CustomerController>(guest)));
 }
 

@@ -123,6 +123,9 @@ TEST_F(FireplaceTest, AStepBurnsOneLogAndAQueuedGuestIsWarmedForSixSecondsThenPa
     ASSERT_GE(FramesUntil([&] { return Queued(guest); }), 0);
     EXPECT_FLOAT_EQ(guest.alphaMask(), Fireplace::kFrostAlpha) << "arrives frozen";
     EXPECT_EQ(guest.tint(), fire.freezeColor);
+    // The cold head is announced on the bus only: it keeps its own clock.
+    ASSERT_GE(FramesUntil([&] { return fire.announcements() == 1; }), 0);
+    EXPECT_NE(guest.clock(), guest.clockFront.get());
 
     // The clerk walks and works two seconds before the fire burns.
     const int lit = Light();
