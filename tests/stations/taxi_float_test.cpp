@@ -240,10 +240,14 @@ INSTANTIATE_TEST_SUITE_P(Boost, FloatStorageCoins, ::testing::Values(false, true
                              return std::string(info.param ? "DoubleCoin" : "Plain");
                          });
 
+// Who reaches the stop first: the taxi, the guest, or the taxi so early that it has left again.
+enum class First { Taxi, Guest, TaxiGone };
+
 struct RideCase {
     const char* name;
     double timeScale;  // 6 plays the fixed tick as 10 frames a second
-    float taxiSpeed;   // design units per second: 1 lets the guest reach the stop first
+    float taxiSpeed;   // design units per second
+    First first;
 };
 
 class TaxiRide : public DepartureTest, public ::testing::WithParamInterface<RideCase> {};
@@ -275,11 +279,14 @@ TEST_P(TaxiRide, TheServedGuestPaysOnceAndLeavesInTheTaxiWhichArrivesAndDrivesOf
     int boardedAt = -1;
     int goneAt = -1;
     float nearest = kTaxiSpawn.x;  // the taxi never passes its stop on the way in
-    for (int frame = 1; frame <= bound && goneAt < 0; ++frame) {
+    for (int frame = 1; frame <= bound && (taxi || Alive(guest)); ++frame) {
         Frames(1);
+        if (boardedAt < 0 && !Alive(guest)) {
+            boardedAt = frame;
+        }
         if (!taxi) {
-            goneAt = frame;
-            break;
+            goneAt = goneAt < 0 ? frame : goneAt;
+            continue;
         }
         if (!taxi->leaving()) {
             nearest = std::min(nearest, taxi->transform().position().x);
@@ -287,14 +294,22 @@ TEST_P(TaxiRide, TheServedGuestPaysOnceAndLeavesInTheTaxiWhichArrivesAndDrivesOf
         if (stoppedAt < 0 && taxi->stopped()) {
             stoppedAt = frame;
         }
-        if (boardedAt < 0 && !Alive(guest)) {
-            boardedAt = frame;
-        }
     }
     ASSERT_GT(stoppedAt, 0);
-    ASSERT_GT(boardedAt, 0) << "the guest left in the taxi";
+    ASSERT_GT(boardedAt, 0) << "the guest left within " << bound << " frames";
     ASSERT_GT(goneAt, 0) << "the taxi drove off within " << bound << " frames";
     EXPECT_GE(boardedAt, stoppedAt) << "never boards before the taxi stops";
+    switch (c.first) {
+        case First::Guest:
+            EXPECT_LE(boardedAt, stoppedAt + 2) << "waiting at the stop, it boards at once";
+            break;
+        case First::Taxi:
+            EXPECT_LT(boardedAt, goneAt);
+            break;
+        case First::TaxiGone:
+            EXPECT_GT(boardedAt, goneAt) << "it still leaves on reaching the stop";
+            break;
+    }
     EXPECT_GE(goneAt, stoppedAt + static_cast<int>(Taxi::kStopSeconds * kFps / c.timeScale));
     EXPECT_GE(nearest, kTaxiStop.x - 0.5f);
     EXPECT_TRUE(station.queueCustomers.empty());
@@ -304,10 +319,13 @@ TEST_P(TaxiRide, TheServedGuestPaysOnceAndLeavesInTheTaxiWhichArrivesAndDrivesOf
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, TaxiRide,
-                         ::testing::Values(RideCase{"TaxiFirst", 1, 6},
-                                           RideCase{"GuestFirst", 1, 1},
-                                           RideCase{"TaxiFirstAtTenFrames", 6, 6},
-                                           RideCase{"GuestFirstAtTenFrames", 6, 1}),
+                         ::testing::Values(RideCase{"TaxiFirst", 1, 6, First::Taxi},
+                                           RideCase{"GuestFirst", 1, 1, First::Guest},
+                                           RideCase{"TaxiGoneFirst", 1, 1000, First::TaxiGone},
+                                           RideCase{"TaxiFirstAtTenFrames", 6, 6, First::Taxi},
+                                           RideCase{"GuestFirstAtTenFrames", 6, 1, First::Guest},
+                                           RideCase{"TaxiGoneFirstAtTenFrames", 6, 1000,
+                                                    First::TaxiGone}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
