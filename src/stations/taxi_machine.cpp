@@ -95,11 +95,11 @@ void TaxiMachine::CallTaxi(CustomerController& guest) {
     object.SetActive(true);
 }
 
-std::vector<Taxi*> TaxiMachine::Taxis() const {
-    std::vector<Taxi*> out;
+std::vector<engine::Ref<Taxi>> TaxiMachine::Taxis() const {
+    std::vector<engine::Ref<Taxi>> out;
     for (const engine::Ref<Taxi>& taxi : taxis_) {
-        if (Taxi* alive = taxi.get(); alive && !alive->gameObject().destroyRequested()) {
-            out.push_back(alive);
+        if (const Taxi* alive = taxi.get(); alive && !alive->gameObject().destroyRequested()) {
+            out.push_back(taxi);
         }
     }
     return out;

@@ -70,7 +70,7 @@ public:
 
     const char* KindName() const override { return "TaxiMachine"; }
     // The taxis on their way (called and not yet gone), oldest first.
-    std::vector<Taxi*> Taxis() const;
+    std::vector<engine::Ref<Taxi>> Taxis() const;
     int taxisCalled() const { return taxisCalled_; }
 
 protected:

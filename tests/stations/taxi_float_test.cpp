@@ -267,7 +267,7 @@ TEST_P(TaxiRide, TheServedGuestPaysOnceAndLeavesInTheTaxiWhichArrivesAndDrivesOf
     EXPECT_EQ(taxi_->taxisCalled(), 0) << "called only once the guest is sent off";
     ASSERT_GT(FramesUntil([&] { return taxi_->taxisCalled() == 1; }, 10), 0);
     ASSERT_EQ(taxi_->Taxis().size(), 1u);
-    const engine::Ref<Taxi> taxi(taxi_->Taxis().front());
+    const engine::Ref<Taxi> taxi = taxi_->Taxis().front();
     const engine::GameObject& body = taxi->gameObject().child(0);
     EXPECT_EQ(body.GetComponent<engine::SpriteRenderer>()->sprite, "taxi");
 
