@@ -1,5 +1,7 @@
 #include "core/boot_sequence.hpp"
 
+#include <exception>
+
 #include "core/scene_controller.hpp"
 #include "data/boost_data_controller.hpp"
 #include "data/data_controller.hpp"
@@ -11,6 +13,7 @@
 #include "engine/localization/localization.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
+#include "level/game_event_manager.hpp"
 #include "online/game_services.hpp"
 
 namespace velmora {
@@ -54,6 +57,16 @@ void BootSequence::StartDataControllers() {
     data.AddComponent<PlayerClassifyController>();
     data.AddComponent<PassHelperController>();
     data.AddComponent<DataController>();
+    // After the save's owner, whose load runs the manager's step; the events are read before the
+    // manager wakes, so that a first run starts each of them afresh.
+    EventManager& events = data.AddComponent<EventManager>();
+    if (auto document = engine().assets().Load(EventManager::kDocument)) {
+        try {
+            events.AddFromJson(document->text);
+        } catch (const std::exception& error) {
+            engine::Log::Error("Boot: ", error.what(), "; no tutorial events this run");
+        }
+    }
     data.SetActive(true);
 }
 

@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "ads/interstitial_policy.hpp"
 #include "core/audio_controller.hpp"
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
 #include "data/boost_data_controller.hpp"
 #include "data/data_controller.hpp"
+#include "engine/app/application_events.hpp"
 #include "engine/engine.hpp"
 #include "engine/localization/localization.hpp"
 #include "engine/log/log.hpp"
@@ -293,6 +295,7 @@ void BuyBoostPanel::ClickAd() {
     }
     adRunning_ = true;
     adButton_->SetInteractable(false);
+    engine().system<InterstitialPolicy>().NoteRewardedShown();
     engine::Ref<BuyBoostPanel> self(*this);
     engine().system<GameServices>().ads().ShowRewarded(kAdPlacement, [self](AdResult result) {
         if (BuyBoostPanel* live = self.get()) {
@@ -358,6 +361,35 @@ engine::Routine BuyBoostPanel::CloseLater() {
     co_await engine::wait::RealSeconds(kCloseSeconds);
     freeze_.Release();
     engine().Destroy(&gameObject());
+}
+
+void BuyBoostPanel::OnEnable() {
+    backKey_ = engine().system<engine::ApplicationEvents>().onEvent.AddListener(
+        [this](engine::ApplicationEvent event) {
+            if (event == engine::ApplicationEvent::BackPressed) {
+                OnBack();
+            }
+        });
+}
+
+void BuyBoostPanel::OnDisable() {
+    backKey_.Disconnect();
+}
+
+bool BuyBoostPanel::OnBack() {
+    // An advert on screen takes the key itself; a reward on its way lands on the claim card.
+    if (closing_ || adRunning_ || engine().system<GameServices>().ads().isShowing()) {
+        return false;
+    }
+    if (claimAmount_ > 0) {
+        OnClickClaim();  // paid for: leaving this way must not lose the boosts
+        return true;
+    }
+    if (spent_) {
+        return false;
+    }
+    OnClickClose();
+    return true;
 }
 
 void BuyBoostPanel::OnDestroy() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/boost_type.hpp"
+#include "engine/event/connection.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/object.hpp"
@@ -28,7 +29,8 @@ enum class AdResult;
 // the boosts are credited only when the player presses Claim, which also closes the panel.
 // Every spend button ignores presses once one was accepted until the panel is gone, so two taps
 // (also in one frame) spend once. An advert that is closed early or fails gives nothing and
-// leaves the advert offer open.
+// leaves the advert offer open. The back key works as the close button, or as Claim once the
+// boosts are paid for; it does nothing while an advert is on screen or a reward is on its way.
 class BuyBoostPanel : public engine::Component {
 public:
     static constexpr const char* kAdPlacement = "freeBoost";
@@ -53,6 +55,8 @@ public:
     void OnClickClose();
     // Credits the boosts of the claim card and closes.
     void OnClickClaim();
+    // The back key; returns whether the panel took it.
+    bool OnBack();
 
     // What the panel shows, for tests and reports.
     bool isClosing() const { return closing_; }
@@ -63,6 +67,8 @@ public:
     bool lackedGems() const { return lackedGems_; }
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -77,8 +83,9 @@ private:
     BoostType type_ = BoostType::Candy;
     std::function<void()> onClose_;
     engine::FreezeHold freeze_;
-    bool spent_ = false;      // a purchase or an advert was accepted: spend buttons are dead
-    bool adRunning_ = false;  // an advert is on screen, its answer not yet in
+    engine::Connection backKey_;  // to the application events while enabled
+    bool spent_ = false;          // a purchase or an advert was accepted: spend buttons are dead
+    bool adRunning_ = false;      // an advert is on screen, its answer not yet in
     bool closing_ = false;
     bool lackedGems_ = false;
     int claimAmount_ = 0;  // boosts waiting on the claim card (0: the offers show)

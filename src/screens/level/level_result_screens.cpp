@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/interstitial_policy.hpp"
 #include "core/scene_controller.hpp"
 #include "core/scene_loader.hpp"
 #include "data/data_controller.hpp"
@@ -99,6 +100,7 @@ void WinState::OnEnable() {
     doubled_ = false;
     adShowing_ = false;
     leaving_ = false;
+    interstitialAsked_ = false;
     SetText("Window/Title", Localized("win_title", "Well done!"));
     SetText("Window/WinContinueButton/Label", Localized("continue", "Continue"));
     SetText("Window/Likes/Label", Localized("likes", "Likes"));
@@ -134,6 +136,7 @@ void WinState::OnEnable() {
     }
     if (!loop || !level) {
         engine::Log::Error("the win screen found no level to show");
+        interstitialAsked_ = true;
         return;
     }
     RecordWin(*level);
@@ -155,6 +158,20 @@ void WinState::OnEnable() {
     }
     PlayClip(gameObject(), "Appear");
     TrackLevel(engine(), loop, "win");
+    StartRoutine(AskInterstitial());
+}
+
+engine::Routine WinState::AskInterstitial() {
+    co_await engine::wait::RealSeconds(kInterstitialDelaySeconds);
+    EnsureInterstitialAsked();
+}
+
+void WinState::EnsureInterstitialAsked() {
+    // A player leaving before the advert's turn still counts the win; the menu then waits.
+    if (!interstitialAsked_) {
+        interstitialAsked_ = true;
+        RequestInterstitial(InterstitialMoment::Win);
+    }
 }
 
 void WinState::OnDisable() {
@@ -286,6 +303,7 @@ void WinState::ClickAd() {
     }
     adShowing_ = true;
     SetX2Interactable(false);
+    engine().system<InterstitialPolicy>().NoteRewardedShown();
     engine::Ref<WinState> self(*this);
     ads.ShowRewarded(kAdsName, [self](AdResult result) {
         if (WinState* state = self.get()) {
@@ -376,6 +394,8 @@ void WinState::GrantTutorialReward() {
 engine::Routine WinState::LeaveTo(std::string sceneName) {
     PlayClip(gameObject(), "Disappear");
     co_await engine::wait::RealSeconds(kLeaveSeconds);
+    EnsureInterstitialAsked();
+    co_await engine::wait::Until([this] { return interstitialClosed(); });
     if (SceneController* scenes = SceneController::Instance(engine())) {
         scenes->LoadScene(sceneName, true);
     }
@@ -384,6 +404,9 @@ engine::Routine WinState::LeaveTo(std::string sceneName) {
 engine::Routine WinState::Leave() {
     PlayClip(gameObject(), "Disappear");
     co_await engine::wait::RealSeconds(kLeaveSeconds);
+    // The win's interstitial has its turn first; the menu loads once it is gone.
+    EnsureInterstitialAsked();
+    co_await engine::wait::Until([this] { return interstitialClosed(); });
     GoToMenu(engine());
 }
 
@@ -428,6 +451,7 @@ void LoseState::OnEnable() {
                                     : Localized("lose_objective", "The goal was not reached"));
     PlayClip(gameObject(), "Appear");
     TrackLevel(engine(), loop, "lose");
+    RequestInterstitial(InterstitialMoment::Fail);
 }
 
 void LoseState::ClickRetry() {
@@ -451,6 +475,7 @@ void LoseState::Leave() {
 engine::Routine LoseState::LeaveRoutine() {
     PlayClip(gameObject(), "Disappear");
     co_await engine::wait::RealSeconds(kLeaveSeconds);
+    co_await engine::wait::Until([this] { return interstitialClosed(); });
     if (LevelDataController* levels = LevelDataController::Instance(engine())) {
         levels->totalCoinGain = kLostCoinGain;
     }

@@ -41,6 +41,8 @@ public:
     static constexpr double kCountSeconds = 1;
     static constexpr double kLeaveSeconds = 0.15;       // real time from Continue to the load
     static constexpr double kRewardDelaySeconds = 0.1;  // real time after an advert's reward
+    // Real time from the screen's opening to the question whether an interstitial shows.
+    static constexpr double kInterstitialDelaySeconds = 0.25;
 
     void ClickContinue();
     void ClickAd();
@@ -68,6 +70,8 @@ private:
     void RecordWin(const LevelData& level);
     void SlideContinue();
     void OnAdFinished(AdResult result);
+    engine::Routine AskInterstitial();
+    void EnsureInterstitialAsked();
     engine::Routine EarnReward();
     engine::Routine Leave();
     bool AcceptPress();
@@ -83,6 +87,7 @@ private:
     std::array<std::int32_t, kConditions> conditionShown_{};
     std::int32_t reward_ = 0;
     double timeStamp_ = -std::numeric_limits<double>::infinity();  // real seconds
+    bool interstitialAsked_ = false;  // the win's interstitial has had its turn on this showing
     bool doubled_ = false;
     bool adShowing_ = false;
     bool leaving_ = false;

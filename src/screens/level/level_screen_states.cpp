@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ads/interstitial_policy.hpp"
 #include "core/audio_controller.hpp"
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
@@ -126,6 +127,17 @@ void LevelScreenState::ShowConditionIcons(std::string_view path, const LevelData
 
 void LevelScreenState::MissingChild(std::string_view path) const {
     engine::Log::Error("screen '", gameObject().name(), "' has no '", std::string(path), "'");
+}
+
+void LevelScreenState::RequestInterstitial(InterstitialMoment moment) {
+    interstitialOpen_ = true;
+    engine::Ref<LevelScreenState> self(*this);
+    // The answer comes on a later frame when an advert shows, at once when none does.
+    engine().system<InterstitialPolicy>().OnMoment(moment, [self] {
+        if (LevelScreenState* state = self.get()) {
+            state->interstitialOpen_ = false;
+        }
+    });
 }
 
 // LevelPanelState
@@ -339,6 +351,7 @@ void PauseScreen::OnEnable() {
     LevelPanelState::OnEnable();
     PlaySound(openClip);
     SetSfxVolume(0);
+    RequestInterstitial(InterstitialMoment::Pause);
 }
 
 void PauseScreen::OnDisable() {
@@ -514,11 +527,14 @@ void QuitScreen::Leave() {
     Publish(engine(),
             Message::WithLevel(VekMessageType::OnLoseGame, loop ? loop->currentLevel : nullptr));
     PlayClip("Disappear");
+    RequestInterstitial(InterstitialMoment::GiveUp);
     StartAsyncRoutine(LeaveRoutine());
 }
 
 engine::Routine QuitScreen::LeaveRoutine() {
     co_await engine::wait::RealSeconds(kCloseSeconds);
+    // A give-up advert shows over the closing panel; the menu loads once it is gone.
+    co_await engine::wait::Until([this] { return interstitialClosed(); });
     const GameController* loop = controller();
     if (SceneController* scenes = SceneController::Instance(engine())) {
         scenes->LoadScene(lobbyScene, false);

@@ -21,6 +21,7 @@ namespace velmora {
 
 class GameController;
 struct LevelData;
+enum class InterstitialMoment;
 
 // A state of one of the level's screen machines, shown as a plain panel: its texts are filled
 // from the level loop each time it is shown, its buttons call member functions.
@@ -65,8 +66,15 @@ protected:
 
     void MissingChild(std::string_view path) const;
 
+    // Asks the advert policy for the interstitial of `moment` (it decides whether one shows).
+    // Until the advert is gone interstitialClosed() is false: a screen leaving the scene waits
+    // for it, so that no load runs under an advert.
+    void RequestInterstitial(InterstitialMoment moment);
+    bool interstitialClosed() const { return !interstitialOpen_; }
+
 private:
     std::vector<engine::Connection> clicks_;
+    bool interstitialOpen_ = false;
 };
 
 // A panel of the main machine: plays "Appear" on showing and "Disappear" on closing, and closes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/interstitial_policy.hpp"
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
 #include "data/data_controller.hpp"
@@ -17,6 +18,7 @@
 #include "online/i_ad_service.hpp"
 #include "online/i_analytics_service.hpp"
 #include "screens/level/level_boost_effects.hpp"
+#include "screens/level/second_chance_tutorial.hpp"
 
 namespace velmora {
 
@@ -101,6 +103,7 @@ void SecondChanceState::OnEnable() {
         data->gameData->tutorialsData.push_back(kFreeGivenMark);
         data->SaveData();
         shouldFreeSecondChance_ = true;
+        SecondChanceTutorial::Open(*this);
     }
     SetText("Window/BuyButton/Price/Cost", std::to_string(price()));
     SetText("Window/BuyButton/Price/Free", Localized("free", "Free"));
@@ -118,6 +121,10 @@ void SecondChanceState::OnEnable() {
 void SecondChanceState::OnDisable() {
     // A reward arriving after the panel closed is not for this showing.
     adShowing_ = false;
+    // The pop-up of the free offer belongs to this showing only.
+    if (engine::GameObject* tutorial = gameObject().FindChild(SecondChanceTutorial::kObjectName)) {
+        engine().Destroy(tutorial);
+    }
 }
 
 void SecondChanceState::Update() {
@@ -184,6 +191,7 @@ void SecondChanceState::OnClickWatchAds() {
             button->SetInteractable(false);
         }
     }
+    engine().system<InterstitialPolicy>().NoteRewardedShown();
     engine::Ref<SecondChanceState> self(*this);
     ads.ShowRewarded(kAdsName, [self](AdResult result) {
         if (SecondChanceState* state = self.get()) {

@@ -20,7 +20,8 @@ enum class AdResult;
 // an advert variant (gems, or a rewarded advert for a smaller continue). When the limit was
 // reached (time up or every guest done) a continue adds guests and time; when a condition was
 // broken it clears the condition counters, and the gem price also buys a magic-hat and a candy
-// effect. The very first second chance the player ever sees is free.
+// effect. The very first second chance the player ever sees is free, and comes with the pop-up
+// that explains it (SecondChanceTutorial), whose button takes it.
 //
 // Layout under the state's object: Window/Title, Window/Description, Window/AdsDescription (the
 // advert variant), Window/Items/MoreGuests and Window/Items/Boosts (the picture of what the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/application_events.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -141,6 +142,56 @@ TEST_F(BuyBoostPanelTest, AnAdvertWithoutItsRewardGivesNothingAndStaysOffered) {
     EXPECT_FALSE(panel()->isAdOffered());
     EXPECT_FALSE(object("AdButton").activeSelf());
     EXPECT_EQ(TapName("AdButton"), engine::TapOutcome::NotFound);
+}
+
+// The back key closes the panel as its close button does, takes the boosts on the claim card so
+// that nothing paid for is lost, and does nothing while an advert is on screen.
+TEST_F(BuyBoostPanelTest, TheBackKeyClosesThePanelAndClaimsWhatWasPaidFor) {
+    LoadUnlockedLevel();
+    const auto back = [this] {
+        eng().system<engine::ApplicationEvents>().Raise(engine::ApplicationEvent::BackPressed);
+    };
+    const auto closes = [this] {
+        StepSeconds(BuyBoostPanel::kCloseSeconds - 2.0 / 60);
+        EXPECT_NE(panel(), nullptr);
+        StepSeconds(3.0 / 60);
+        EXPECT_EQ(panel(), nullptr);
+    };
+    data().SetGem(100);
+    const int before = stock(BoostType::Candy).quantity;
+
+    // Offers on show: nothing bought, nothing spent.
+    BuyBoostPanel::Open(canvas(), BoostType::Candy);
+    Step(30);
+    ASSERT_FALSE(panel()->isClosing());
+    back();
+    EXPECT_TRUE(panel()->isClosing());
+    closes();
+    EXPECT_EQ(data().Gem(), 100);
+    EXPECT_EQ(stock(BoostType::Candy).quantity, before);
+
+    // While the advert shows the key is its own; after it fails the key closes the panel.
+    BuyBoostPanel::Open(canvas(), BoostType::Candy);
+    Step();
+    ASSERT_EQ(TapName("AdButton"), engine::TapOutcome::Ui);
+    back();
+    Step(30);
+    EXPECT_FALSE(panel()->isClosing());
+    ads_->Finish(AdResult::Failed);
+    Step();
+    back();
+    EXPECT_TRUE(panel()->isClosing());
+    closes();
+
+    // Paid for: the key takes the boosts on the claim card.
+    BuyBoostPanel::Open(canvas(), BoostType::Candy);
+    Step();
+    ASSERT_EQ(TapName("BuyOneButton"), engine::TapOutcome::Ui);
+    ASSERT_TRUE(panel()->isClaiming());
+    back();
+    EXPECT_EQ(stock(BoostType::Candy).quantity, before + 1);
+    EXPECT_EQ(data().Gem(), 70);
+    closes();
 }
 
 }  // namespace
