@@ -45,6 +45,10 @@ protected:
             object->GetComponent<engine::RectTransform>()->ScreenRect().center();
         return eng().system<engine::InputRouter>().TapAt(at.x, at.y);
     }
+    engine::TapOutcome TapAtObject(engine::GameObject& object) {
+        const engine::Vec2 at = object.GetComponent<engine::RectTransform>()->ScreenRect().center();
+        return eng().system<engine::InputRouter>().TapAt(at.x, at.y);
+    }
     // Steps until the open panel shows its rewards.
     void UntilRewardsShow() {
         StepUntil([&] { return panel() && panel()->isShowingRewards(); }, 10 * 60);
