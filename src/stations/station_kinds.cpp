@@ -30,6 +30,7 @@
 #include "stations/souvenir_stall.hpp"
 #include "stations/station_parts.hpp"
 #include "stations/take_away_machine.hpp"
+#include "stations/taxi_machine.hpp"
 #include "stations/topping_machine.hpp"
 #include "stations/water_machine.hpp"
 #include "stations/water_manual_machine.hpp"
@@ -264,9 +265,18 @@ MachineBase* MakeGuestStation(engine::GameObject& object, const LayoutStation& s
             storage.disposePos = Point(object, "Exit", site.exitPos, site);
             return &storage;
         }
-        case StationKind::TaxiMachine:
-            engine::Log::Error("station ", site.name, ": the taxi stand is not playable yet");
-            return nullptr;
+        case StationKind::TaxiMachine: {
+            auto& taxi = object.AddComponent<TaxiMachine>();
+            if (item != 0) {
+                taxi.itemId = item;
+            }
+            taxi.receiptTableId = ctx.receiptTableId;
+            taxi.queueTarget = QueueHead(object, site);
+            taxi.taxiWaitPos = Point(object, "TaxiStop", site.vehicleStop, site);
+            taxi.spawnPoint = Point(object, "TaxiStart", site.vehicleStart, site);
+            taxi.finalPoint = Point(object, "TaxiEnd", site.exitPos, site);
+            return &taxi;
+        }
         default:
             return nullptr;
     }

@@ -219,7 +219,8 @@ TEST_F(LevelSceneBuildTest, BrokenLayoutDocumentShowsTheInterimScreenAndTheGameG
                                                       content.path() / entry.path().filename());
         }
     }
-    std::filesystem::copy(shipped / "Scenes", content.path() / "Scenes");
+    std::filesystem::copy(shipped / "Scenes", content.path() / "Scenes",
+                          std::filesystem::copy_options::recursive);
     std::ofstream(content.path() / "Scenes/Hotel_1.json") << R"({"hotelId": "one"})";
     engine::EngineOptions options = TestOptions(dir_.path());
     options.contentDir = content.path();
