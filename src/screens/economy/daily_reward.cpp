@@ -34,7 +34,9 @@ constexpr const char* kClaimLabel = "Window/ClaimButton/Label";
 // The level whose pass opens the daily reward: the tenth of the first hotel.
 constexpr int kUnlockHotel = 1;
 constexpr int kUnlockLevel = 10;
-constexpr float kSlotStep = 50;  // canvas units between the centres of a cell's slots
+// Canvas units between the centres of a cell's slots: as wide as the cell allows, at most this.
+constexpr float kMaxSlotStep = 72;
+constexpr float kCellMargin = 12;  // canvas units kept clear at each side of a cell
 
 struct Content {
     int slot;
@@ -103,6 +105,10 @@ void DailyRewardElement::Init(int index, const Pack& bundle, int progress) {
     const std::vector<Content> contents = CellContents(bundle);
     const std::size_t slotCount = slots ? slots->childCount() : 0;
     const std::size_t shown = std::min(slotCount, contents.size());
+    const auto* cellRect = cell.GetComponent<engine::RectTransform>();
+    const float width = cellRect ? cellRect->size().x - 2 * kCellMargin : kMaxSlotStep;
+    const float step =
+        shown > 0 ? std::min(kMaxSlotStep, width / static_cast<float>(shown)) : kMaxSlotStep;
     for (std::size_t k = 0; k < slotCount; ++k) {
         engine::GameObject& slot = slots->child(k);
         slot.SetActive(k < shown);
@@ -111,7 +117,13 @@ void DailyRewardElement::Init(int index, const Pack& bundle, int progress) {
         }
         if (auto* rect = slot.GetComponent<engine::RectTransform>()) {
             const float offset = static_cast<float>(k) - (static_cast<float>(shown) - 1) / 2;
-            rect->anchoredPosition.x = offset * kSlotStep;
+            rect->anchoredPosition.x = offset * step;
+            rect->sizeDelta.x = step;
+        }
+        if (engine::GameObject* amount = slot.FindChild("Amount")) {
+            if (auto* rect = amount->GetComponent<engine::RectTransform>()) {
+                rect->sizeDelta.x = step - 4;
+            }
         }
         if (engine::GameObject* icon = slot.FindChild("Icon")) {
             if (auto* image = icon->GetComponent<engine::Image>()) {

@@ -9,6 +9,8 @@
 #include "core/game.hpp"
 #include "data/boost_type.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/sprite_catalog.hpp"
+#include "screens/economy/daily_reward.hpp"
 #include "screens/economy/reward_test.hpp"
 
 namespace velmora::testing {
@@ -233,6 +235,48 @@ TEST_F(RewardPanelTest, QuittingWithTheBoxPanelOpenCreditsTheBundleOnceWithTheMu
     EXPECT_EQ(data().Gem(), gems + 22);
     EXPECT_EQ(data().UnlimitedHeartDuration(), 1800);
     EXPECT_EQ(panel(), nullptr);
+}
+
+// Unlimited energy granted while some still runs adds to what is left now: the time already run
+// down since its stamp is charged first, never given back by the restamp.
+TEST_F(RewardPanelTest, UnlimitedEnergyGrantedWhileRunningAddsToWhatIsLeft) {
+    data().SetUnlimitedHeartDuration(1000);
+    auto& clock = *eng().manualClock();
+    clock.SetUtc(clock.UtcNow().AddSeconds(400));
+    Open(MakePack(0, 0, 600), false);
+    ASSERT_EQ(TapAtObject(kClaim), engine::TapOutcome::Ui);
+    Frames(1);
+    EXPECT_EQ(data().UnlimitedHeartDuration(), 600 + 600);
+    EXPECT_NEAR(data().gameData->unlimitedHeartTimeStamp, data().NowStamp(), 1.0);
+}
+
+// Every picture the reward pop-ups show is one the renderer can draw.
+TEST_F(RewardPanelTest, EveryPictureOfTheRewardPopUpsIsInTheArtList) {
+    std::string error;
+    const auto sprites = engine::SpriteCatalog::Read(eng().assets(), error);
+    ASSERT_TRUE(sprites.has_value()) << error;
+    RewardPanel::Spawn(eng(), MakePack(1, 1, 60, {kSpeed}, {1}), true, {}, true, true, "x2Lobby",
+                       1);
+    DailyRewardController::Spawn(eng());
+    Seconds(4);
+    std::vector<std::string> names;
+    for (const char* root : {RewardPanel::kObjectName, DailyRewardController::kObjectName}) {
+        engine::GameObject* object = eng().scenes().Find(root);
+        ASSERT_NE(object, nullptr) << root;
+        for (const engine::Image* image : object->GetComponentsInChildren<engine::Image>(true)) {
+            names.push_back(image->sprite);
+        }
+    }
+    for (const char* sprite : {"loot_box_1", "loot_box_1_open", "loot_box_2", "loot_box_2_open"}) {
+        names.emplace_back(sprite);
+    }
+    for (int slot = 0; slot < kPackSlots; ++slot) {
+        names.emplace_back(PackSlotIcon(slot));
+    }
+    EXPECT_GT(names.size(), 40u);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(name.empty() || sprites->count(name) > 0) << name;
+    }
 }
 
 }  // namespace
