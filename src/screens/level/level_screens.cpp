@@ -1,5 +1,6 @@
 #include "screens/level/level_screens.hpp"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/screens/screen_machine.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "level/game_controller.hpp"
+#include "screens/economy/currency_state.hpp"
 #include "screens/level/level_result_screens.hpp"
 #include "screens/level/level_screen_states.hpp"
 #include "screens/level/second_chance_state.hpp"
@@ -30,6 +32,30 @@ engine::GameObject& Require(engine::GameObject& parent, const std::string& path)
 template <class T>
 T& AddState(engine::GameObject& machine, const char* state) {
     return Require(machine, state).AddComponent<T>();
+}
+
+// The level's currency bar shows only the gem counter, while a second chance that costs gems is
+// offered; the pause screen hides it through CurrencyBarLink like any panel.
+void AddGemBar(engine::GameObject& canvas, engine::ScreenMachine& sub) {
+    CurrencyState& bar = BuildCurrencyBar(Require(canvas, "CurrencyBar"), nullptr);
+    engine::Ref<CurrencyState> barRef(bar);
+    auto shown = std::make_shared<bool>(false);
+    // The machine and the bar are children of the canvas: the listener goes with them.
+    sub.onStateChanged
+        .AddListener([barRef, shown](const std::string& state) {
+            CurrencyState* live = barRef.get();
+            const bool offer = state == "SecondChanceState" || state == "AdsSecondChanceState";
+            if (!live || offer == *shown) {
+                return;
+            }
+            *shown = offer;
+            if (offer) {
+                live->ChangeState("Gem", true);
+            } else {
+                live->ReturnToPreviousState();
+            }
+        })
+        .Release();
 }
 
 // Adds the machines and their states' behaviour to the canvas the layout built. The machines are
@@ -57,6 +83,7 @@ LevelScreens Assemble(engine::GameObject& canvas, GameController* controller) {
     subMachine.initialState = "EmptyState";
     screens.mainStateMachine = engine::Ref<engine::ScreenMachine>(mainMachine);
     screens.subStateMachine = engine::Ref<engine::ScreenMachine>(subMachine);
+    AddGemBar(canvas, subMachine);
     if (controller) {
         controller->mainStateMachine = screens.mainStateMachine;
         controller->subStateMachine = screens.subStateMachine;
