@@ -23,7 +23,7 @@
 #include "engine/ui/ui_layout.hpp"
 #include "level/level_layout.hpp"
 #include "level/level_scene.hpp"
-#include "screens/lobby/level_settle.hpp"
+#include "screens/lobby/lobby_scene.hpp"
 
 namespace velmora {
 
@@ -127,46 +127,6 @@ std::shared_ptr<const LevelData> FindCatalogueLevel(engine::Engine& engine,
     return nullptr;
 }
 
-// Interim: the lobby is not built yet. This plain scene shows the level the player would play
-// next and starts it; it is not the lobby and carries none of the lobby's screens.
-void BuildInterimMenu(engine::SceneBuildContext& context) {
-    engine::Engine& engine = context.engine();
-    engine::UiLayout::BuildRoots(context, context.layout());
-    SetText(Require(context, "MenuCanvas/Notice"),
-            Localized(engine, "interim_menu_notice", "Interim menu: the lobby is not built yet."));
-    SetText(Require(context, "MenuCanvas/PlayButton/Label"), Localized(engine, "play", "Play"));
-    // Until the lobby's arrival sequence exists, the menu settles the level just won itself.
-    SettleLastLevel(engine);
-    LevelDataController* levels = LevelDataController::Instance(engine);
-    if (levels && !levels->currentLevel) {
-        levels->InitCurrentLevel();
-    }
-    const auto level = levels ? levels->currentLevel : nullptr;
-    engine::GameObject& play = Require(context, "MenuCanvas/PlayButton");
-    if (!level) {
-        SetText(Require(context, "MenuCanvas/CurrentLevel"), "");
-        play.GetComponent<engine::Button>()->SetInteractable(false);
-        return;
-    }
-    SetText(Require(context, "MenuCanvas/CurrentLevel"),
-            engine::Localization::Format(
-                Localized(engine, "hotel_level", "{0} - Level {1}"),
-                {HotelName(engine, level->chapter), std::to_string(level->id)}));
-    SceneLoader& loader = play.AddComponent<SceneLoader>();
-    loader.saveData = true;
-    AddPressFeel(play);
-    engine::Ref<SceneLoader> ref(loader);
-    const std::string scene = LevelSceneName(engine, *level);
-    play.GetComponent<engine::Button>()
-        ->onClick
-        .AddListener([ref, scene] {
-            if (SceneLoader* l = ref.get()) {
-                l->OnClickLoadScene(scene);
-            }
-        })
-        .Release();
-}
-
 std::string ObjectiveText(engine::Engine& engine, const LevelData& level) {
     static const char* kEnglish[] = {"Earn {0} coins", "Collect {0} likes", "Make {0} guests happy",
                                      "Serve {0} guests"};
@@ -254,7 +214,7 @@ void BuildLevel(engine::SceneBuildContext& context) {
 void RegisterSceneBuilders(engine::AsyncSceneLoader& loader) {
     loader.RegisterBuilder(SceneController::kLoadingScene, BuildLoading);
     loader.RegisterBuilder(BootSequence::kSplashScene, BuildSplash);
-    loader.RegisterBuilder(SceneLoader::kLobbyScene, BuildInterimMenu);
+    loader.RegisterBuilder(SceneLoader::kLobbyScene, BuildLobbyScene);
     // A level scene exists only for a level of the catalogue: any other name is a scene not
     // found, whoever asks for it.
     engine::Engine& engine = loader.engine();

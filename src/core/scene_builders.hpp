@@ -9,7 +9,7 @@ class Engine;
 
 namespace velmora {
 
-// Registers the builder of every scene the game can load: "Loading", "Splash", the interim "Menu"
+// Registers the builder of every scene the game can load: "Loading", "Splash", the lobby "Menu"
 // and the level scenes ("Hotel_<hotel>_<level>": built from the hotel's layout document, or the
 // interim level screen for a hotel that has none yet).
 void RegisterSceneBuilders(engine::AsyncSceneLoader& loader);

@@ -116,7 +116,8 @@ TEST_F(QueuePopupTest, PopupMadeAsAChangeStartsWaitsForTheChangeToEnd) {
         StepUntil([&] { return Shown(probe); }, 12);
         eng().Destroy(probe.get());
         Frames(1 + offset);
-        ASSERT_TRUE(scenes.LoadScene(offset % 2 == 0 ? "Menu" : "Splash"));
+        // Splash each time: leaving the lobby (or a level) drops every waiting pop-up by design.
+        ASSERT_TRUE(scenes.LoadScene("Splash"));
         engine::GameObject& made = eng().scenes().persistentScene().CreateRoot("Late");
         made.AddComponent<QueuePopup>();
         engine::Ref<engine::GameObject> late(made);

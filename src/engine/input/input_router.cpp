@@ -240,6 +240,7 @@ void InputRouter::DoPress(Vec2 position) {
     press_.down = true;
     press_.pressPosition = position;
     press_.lastPosition = position;
+    onPress.Invoke(position);
     Graphic* hit = RaycastUi(position);
     if (!hit) {
         press_.world = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine_system.hpp"
+#include "engine/event/signal.hpp"
 #include "engine/input/input_command.hpp"
 #include "engine/math/vec.hpp"
 #include "engine/scene/game_object.hpp"
@@ -64,6 +65,8 @@ public:
 
     // Pixels a held pointer must move before a drag begins (and the click is cancelled).
     float dragThreshold = 10;
+    // Raised on every press with its screen point, whatever it lands on (idle timers listen).
+    Signal<Vec2> onPress;
 
 private:
     void Record(InputCommand command);

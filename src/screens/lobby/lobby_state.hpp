@@ -1,18 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/event/connection.hpp"
+#include "engine/math/vec.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/component.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/object.hpp"
 
 namespace engine {
+class DateTime;
+class RectTransform;
 class ScreenMachine;
+class ScrollRect;
 class Text;
 class Image;
 }  // namespace engine
@@ -38,6 +44,11 @@ public:
     static constexpr double kFogSeconds = 0.667;      // real time, each half of a fog change
     static constexpr double kHintAfterSeconds = 2;    // the play hint's initStamp
     static constexpr double kStepGapSeconds = 0.1;    // real time between arrival steps
+    static constexpr double kFogDelaySeconds = 0.1;   // real time before a state change's fog
+    static constexpr float kSidePadding = 6;          // canvas units above the first side button
+    static constexpr float kSideSpacing = 20;         // canvas units between side buttons
+    // Where the lobby's component sits in the "Menu" scene.
+    static constexpr const char* kObjectPath = "LobbyCanvas/MainStateMachine/LobbyState";
 
     // Scene references, set by the scene builder.
     engine::Ref<engine::GameObject> worldCanvas;  // parent of the island on show
@@ -45,15 +56,25 @@ public:
     engine::Ref<engine::GameObject> playBtn;
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::GameObject> progressBox;
-    engine::Ref<engine::GameObject> switchWorldBtn, upgradeBtn, freeGemBtn, dressRoomIcon,
-        shopIcon, settingBtn, houseAdsIcon;
+    engine::Ref<engine::GameObject> switchWorldBtn, upgradeBtn, freeGemBtn, dressRoomIcon, shopIcon,
+        settingBtn, houseAdsIcon;
     engine::Ref<engine::GameObject> reputationBtn, reputationNotiBtn, reputationNotiWorld,
         newVerNoti;
     engine::Ref<engine::GameObject> leftSideBtns, leftSideArrowUp, leftSideArrowDown, leftSideBg;
     engine::Ref<engine::GameObject> blockRayCast, fog;
     engine::Ref<engine::ScreenMachine> subStateMachine, sub2StateMachine;
     engine::Ref<LobbyEffect> lobbyEffect;
+    engine::Ref<engine::Text> progressNumber;    // the progress box's count, n + "/10"
+    engine::Ref<engine::ScrollRect> sideScroll;  // the side list's scroll view
+    engine::Ref<engine::GameObject> playHint;    // the play hint once shown
+    // The world's background layers and how far each follows the island (parallax).
+    std::vector<std::pair<engine::Ref<engine::RectTransform>, float>> parallax;
+    std::vector<std::string> playIcons;  // the play button's sprite by level difficulty
     std::string musicClip = "music_lobby";
+    // Builds the play hint under the object given (the hint's template).
+    std::function<void(engine::GameObject&)> suggestPlayTut;
+    // Shows the lobby's display on the currency bar (set by the scene builder).
+    std::function<void()> showLobbyBar;
 
     // The lobby's buttons.
     void OnClickPlay();  // the pre-level flow (lobby_play.cpp)
@@ -94,6 +115,29 @@ public:
     // The lobby of the active scene, or null.
     static LobbyState* Find(engine::Engine& engine);
 
+    // The calendar key of a local date: year * 10000 + month * 100 + day.
+    static std::int32_t DayKey(const engine::DateTime& localNow);
+    // Adds today's key to dayPlayed unless it is there; returns whether it added it.
+    bool RecordDayPlayed();
+    // Credits regenerated hearts and charges unlimited energy (scene start, and on returning from
+    // the background).
+    void CatchUpEnergy();
+    // Scrolls the side list by half of its range up (-1) or down (+1).
+    void ScrollSide(int direction);
+    // Shows the progress box as the passed levels stand (through LobbyEffect when present).
+    void InitProgressBox();
+
+    // What the hub shows, for tests and the driver's state.
+    bool playActive() const { return playActive_; }
+    bool uiActive() const { return uiActive_; }
+    bool fogBusy() const { return fogBusy_; }
+    bool sideArrowsShown() const { return sideArrowsShown_; }
+    bool hintArmed() const { return hintArmed_; }
+    double inactiveSeconds() const { return inactiveSeconds_; }
+    // Seconds from the scene's start until the energy bar is full (-1 when it was full): when
+    // the full-energy notice would be delivered.
+    double fullEnergyNoticeSeconds() const { return fullEnergyNoticeSeconds_; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -114,9 +158,35 @@ private:
     void SpawnEvent();
     static engine::Routine SpawnEffectReputation(engine::Ref<LobbyState> self);
 
+    // The hub's own steps (lobby_state.cpp).
+    void ScheduleFullEnergyNotice();
+    void ReportUserProperties(int hotel, int levelId);
+    std::string LevelLabel(int levelId) const;
+    void SpawnPlayHint();
+    void SwitchSub(const std::string& state);
+    void SetFog(bool shown);
+    void BeginArrival();
+    void ShowLobbyBar();
+    int ActiveSideButtons() const;
+    void LayOutSideButtons();
+    void RefreshSideArrows();
+    static engine::Routine FogChangeWorld(engine::Ref<LobbyState> self, int index);
+    static engine::Routine FogChangeState(engine::Ref<LobbyState> self, std::string subState);
+    static engine::Routine FreezeGuard(engine::Ref<LobbyState> self);
+    static engine::Routine SideArrows(engine::Ref<LobbyState> self);
+
     engine::RoutineId arrival_ = 0;
     std::shared_ptr<const LevelData> latestPassLevel_;  // copy taken by the settle step
     double inactiveSeconds_ = 0;                        // real seconds without a tap
+    double hintStamp_ = kHintAfterSeconds;              // the hint shows past hintStamp_ + 2 s
+    bool hintArmed_ = false;
+    bool playActive_ = false;
+    bool uiActive_ = true;
+    bool fogBusy_ = false;
+    bool sideArrowsShown_ = false;
+    double fullEnergyNoticeSeconds_ = -1;
+    engine::RoutineId fogRoutine_ = 0;
+    engine::Connection appEvents_, presses_;
 };
 
 }  // namespace velmora
