@@ -316,17 +316,20 @@ engine::Routine DailyRewardController::ClaimThenReward(Pack bundle) {
             object->SetActive(false);
         }
     }
-    // The panel holds the pop-up queue until the bundle's own panel closes.
+    // The daily panel holds the pop-up queue until the bundle's own panel has gone: closed by
+    // its claim, or gone unclaimed (it pays as it goes) with the scene under it.
     engine::Ref<engine::GameObject> self(gameObject());
     engine::Engine* owner = &engine();
-    RewardPanel::Spawn(
+    engine::Ref<RewardPanel> reward(RewardPanel::SpawnPanel(
         engine(), std::move(bundle), false,
         [self, owner] {
             if (engine::GameObject* panel = self.get()) {
                 owner->Destroy(panel);
             }
         },
-        true, true, "x2Lobby", 2);
+        true, true, "x2Lobby", 2));
+    co_await engine::wait::Until([reward] { return !reward; });
+    engine().Destroy(&gameObject());
 }
 
 }  // namespace velmora

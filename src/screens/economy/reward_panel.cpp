@@ -151,6 +151,13 @@ const char* PackSlotIcon(int slot) {
 void RewardPanel::Spawn(engine::Engine& engine, Pack pack, bool shouldPlayReward,
                         std::function<void()> onClose, bool shouldClaim, bool canShowAds,
                         std::string adsName, int skin) {
+    SpawnPanel(engine, std::move(pack), shouldPlayReward, std::move(onClose), shouldClaim,
+               canShowAds, std::move(adsName), skin);
+}
+
+RewardPanel& RewardPanel::SpawnPanel(engine::Engine& engine, Pack pack, bool shouldPlayReward,
+                                     std::function<void()> onClose, bool shouldClaim,
+                                     bool canShowAds, std::string adsName, int skin) {
     engine::GameObject& root = PanelScene(engine).CreateRoot(kObjectName);
     RewardPanel& panel = root.AddComponent<RewardPanel>();
     // The bundle belongs to the panel from now on: should it go before it shows, it still pays.
@@ -164,6 +171,7 @@ void RewardPanel::Spawn(engine::Engine& engine, Pack pack, bool shouldPlayReward
     request.adsName = std::move(adsName);
     request.onClose = std::move(onClose);
     panel.StartAsyncRoutine(panel.OpenLater(std::move(request)));
+    return panel;
 }
 
 RewardPanel* RewardPanel::Find(engine::Engine& engine) {

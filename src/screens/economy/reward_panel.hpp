@@ -54,6 +54,10 @@ public:
     static void Spawn(engine::Engine& engine, Pack pack, bool shouldPlayReward,
                       std::function<void()> onClose, bool shouldClaim, bool canShowAds,
                       std::string adsName, int skin);
+    // The same, returning the panel (not yet built: it builds itself 100 ms later).
+    static RewardPanel& SpawnPanel(engine::Engine& engine, Pack pack, bool shouldPlayReward,
+                                   std::function<void()> onClose, bool shouldClaim, bool canShowAds,
+                                   std::string adsName, int skin);
     // The panel spawned first of those still open, or null.
     static RewardPanel* Find(engine::Engine& engine);
 

@@ -178,5 +178,21 @@ TEST_F(DailyRewardTest, AClaimOnTheLastDayOfTheYearLeavesTheFirstOfTheNextOpen) 
     EXPECT_EQ(Setting(DailyRewardController::kLastDayKey), 1);
 }
 
+// The bundle's panel gone without its claim (its scene unloaded under it) still pays, and takes
+// the daily panel with it, so the pop-up queue moves on.
+TEST_F(DailyRewardTest, TheBundlePanelGoneUnclaimedStillPaysAndReleasesTheQueue) {
+    const int coins = data().Coin();
+    engine::Ref<DailyRewardController> daily(OpenDaily());
+    ASSERT_EQ(TapAtObject(*daily->gameObject().FindChild("Window/ClaimButton")),
+              engine::TapOutcome::Ui);
+    UntilRewardsShow();
+    eng().Destroy(&panel()->gameObject());
+    Frames(1);
+    EXPECT_EQ(data().Coin(), coins + bundles_[0].coin);
+    Frames(2);
+    EXPECT_FALSE(daily);
+    EXPECT_EQ(QueuePopupController::Instance(eng())->queueCount(), 0u);
+}
+
 }  // namespace
 }  // namespace velmora::testing
