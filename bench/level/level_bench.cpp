@@ -1,6 +1,6 @@
-// What a level costs: one frame of a busy level of the first hotel (guests walking, waiting in
-// line and ordering in every room, the clerk working, all twelve stations), the same with ten
-// times the guests, and a whole 300-second level played headless.
+// What a level costs: one frame of a busy level of each hotel (guests walking, waiting in line
+// and ordering in every room, queueing at the hotel's own stations, the clerk working), the same
+// with ten times the guests, and a whole 300-second level of the first hotel played headless.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,24 +31,42 @@
 #include "level/level_layout.hpp"
 #include "online/game_services.hpp"
 #include "online/local_remote_config.hpp"
+#include "stations/fireplace.hpp"
 #include "stations/machine_base.hpp"
+#include "stations/queue_station.hpp"
 #include "stations/rest_room.hpp"
+#include "stations/souvenir_stall.hpp"
+#include "stations/welcome_gate.hpp"
 
 namespace {
 
-constexpr const char* kScene = "Hotel_1_20";
+constexpr int kLevel = 20;         // a late level of each hotel: nearly every station takes part
 constexpr int kTurnFrames = 5;     // the steady player acts this often
 constexpr int kSampleFrames = 60;  // the busy-ness counters sample this often (rarely: it is timed)
 
-// A booted game in a data folder of its own, playing kScene.
+std::string SceneName(int hotel) {
+    return "Hotel_" + std::to_string(hotel) + "_" + std::to_string(kLevel);
+}
+
+velmora::LevelLayout HotelLayout(int hotel) {
+    const std::string document = "Scenes/Hotel_" + std::to_string(hotel);
+    return velmora::ReadLevelLayout(
+        engine::ReadFile(std::filesystem::path(VELMORA_DEFAULT_CONTENT_DIR) / (document + ".json"))
+            .value_or(""),
+        document);
+}
+
+// A booted game in a data folder of its own, playing level kLevel of `hotel`.
 class LevelRig {
 public:
     // `guests` guest entries arriving `gapSeconds` apart, with room for all of them at the
     // entrance; 0 keeps the shipped level as it is.
-    LevelRig(int guests, float gapSeconds)
+    LevelRig(int hotel, int guests, float gapSeconds)
         : dir_(std::filesystem::temp_directory_path() /
-               ("velmora-level-bench-" + std::to_string(::getpid()) + "-" +
-                std::to_string(guests))) {
+               ("velmora-level-bench-" + std::to_string(::getpid()) + "-" + std::to_string(hotel) +
+                "-" + std::to_string(guests))),
+          scene_(SceneName(hotel)),
+          layout_(HotelLayout(hotel)) {
         std::filesystem::create_directories(dir_);
         engine::EngineOptions options;
         options.headless = true;
@@ -76,7 +94,7 @@ public:
         auto* levels = velmora::LevelDataController::Instance(eng);
         std::shared_ptr<const velmora::LevelData> level;
         for (const auto& candidate : levels->levelsData) {
-            if (candidate && candidate->chapter == 1 && candidate->id == 20) {
+            if (candidate && candidate->chapter == hotel && candidate->id == kLevel) {
                 level = candidate;
             }
         }
@@ -104,12 +122,12 @@ public:
         played->conditions.clear();
         level = played;
         levels->currentLevel = level;
-        velmora::SceneController::Instance(eng)->LoadScene(kScene);
+        velmora::SceneController::Instance(eng)->LoadScene(scene_);
         ok_ = eng.StepUntil(
-            [&eng] {
+            [&eng, this] {
                 const auto* scenes = velmora::SceneController::Instance(eng);
                 const engine::Scene* scene = eng.scenes().activeScene();
-                return scenes && !scenes->isChanging() && scene && scene->name() == kScene &&
+                return scenes && !scenes->isChanging() && scene && scene->name() == scene_ &&
                        velmora::GameController::Instance(eng);
             },
             60 * 60);
@@ -158,6 +176,9 @@ public:
                 return;
             }
         }
+        if (ServeGuestStations(*c)) {
+            return;
+        }
         if (Head(*spawner, spawner->lines.waitingOutCustomers(),
                  velmora::CustomerState::PreCheckOut)) {
             Tap("CheckOutLine");
@@ -184,6 +205,12 @@ public:
             if (r->state == velmora::RoomState::Occupied && order > 0 && !c->HaveItem(order)) {
                 if (const velmora::LayoutStation* maker = MakerOf(order)) {
                     const int input = InputOf(*maker, order);
+                    // A producer whose items wait at a pick-up point: fetch them there.
+                    const velmora::LayoutStation* pickUp = PickUpOf(*maker);
+                    if (pickUp && Report(maker->name).stock > 0) {
+                        Tap(pickUp->name);
+                        return;
+                    }
                     if (input == 0) {
                         Tap(maker->name);
                         return;
@@ -206,10 +233,66 @@ public:
         }
         for (velmora::RestRoom* r : rooms) {
             if (r->state == velmora::RoomState::Dirt && !c->HaveItem(r->cleanItemId)) {
-                Tap("HousekeepingCart");
+                if (const velmora::LayoutStation* cleaner = layout_.FindStation(r->cleanRoomId)) {
+                    Tap(cleaner->name);
+                }
                 return;
             }
         }
+    }
+
+    // The hotel's own stations on the guests' way, when they need the clerk: the gate opened for
+    // a queue, the fire fed (its logs fetched and racked first), the garden, the stall (restocked
+    // from its storeroom) and the departure stations serving their heads.
+    bool ServeGuestStations(velmora::AssistantCharacter& c) {
+        for (const velmora::LayoutStation& site : layout_.stations) {
+            engine::GameObject* object = eng().scenes().Find(site.name);
+            auto* station = object ? object->GetComponent<velmora::MachineBase>() : nullptr;
+            if (!station || !station->isMachineUnlocked) {
+                continue;
+            }
+            if (auto* gate = dynamic_cast<velmora::WelcomeGate*>(station)) {
+                if (!gate->isOpen() && !gate->queueCustomers.empty()) {
+                    return Tap(site.name);
+                }
+            } else if (auto* fire = dynamic_cast<velmora::Fireplace*>(station)) {
+                if (!fire->burning() && !fire->queueCustomers.empty()) {
+                    return Restock(c, site, fire->itemLeft > 0);
+                }
+            } else if (auto* stall = dynamic_cast<velmora::SouvenirStall*>(station)) {
+                if (!stall->waitingCustomers.empty()) {
+                    return Restock(c, site, stall->itemLeft > 0);
+                }
+            } else if (auto* queue = dynamic_cast<velmora::QueueStation*>(station)) {
+                if (queue->HeadAtPlace()) {
+                    return Tap(site.name);
+                }
+            }
+        }
+        return false;
+    }
+    // Serves a stocked station when it has stock, else brings its refill item from the
+    // dispenser to its refill point.
+    bool Restock(velmora::AssistantCharacter& c, const velmora::LayoutStation& site, bool stocked) {
+        if (stocked) {
+            return Tap(site.name);
+        }
+        for (const velmora::LayoutStation& point : layout_.stations) {
+            if (point.kind != velmora::StationKind::SouvenirRefillMachine ||
+                point.sourceId != site.id) {
+                continue;
+            }
+            if (c.HaveItem(point.refillItemId)) {
+                return Tap(point.name);
+            }
+            for (const velmora::LayoutStation& dispenser : layout_.stations) {
+                if (dispenser.kind == velmora::StationKind::CleanRoom &&
+                    dispenser.cleanItemId == point.refillItemId && c.CanHoldItem()) {
+                    return Tap(dispenser.name);
+                }
+            }
+        }
+        return false;
     }
 
     int ActiveGuests() {
@@ -308,7 +391,11 @@ public:
     };
 
 private:
-    void Tap(const std::string& name) { eng().system<engine::InputRouter>().TapNamed(name); }
+    // Taps the named object as a player would; true, so that a turn can end on it.
+    bool Tap(const std::string& name) {
+        eng().system<engine::InputRouter>().TapNamed(name);
+        return true;
+    }
     velmora::StationReport Report(const std::string& name) {
         engine::GameObject* object = eng().scenes().Find(name);
         auto* station = object ? object->GetComponent<velmora::MachineBase>() : nullptr;
@@ -332,10 +419,24 @@ private:
         velmora::CustomerController* g = spawner.Guest(waiting.front());
         return g && g->state == state && !g->isTimedOut() ? g : nullptr;
     }
-    // The station that hands out `item`.
+    // The station that hands out `item` (a dispenser for an input such as the stew's
+    // vegetables).
     const velmora::LayoutStation* MakerOf(int item) const {
         for (const velmora::LayoutStation& site : layout_.stations) {
-            if (std::find(site.itemIds.begin(), site.itemIds.end(), item) != site.itemIds.end()) {
+            if (site.kind == velmora::StationKind::FlowerPotRoom) {
+                continue;
+            }
+            if (std::find(site.itemIds.begin(), site.itemIds.end(), item) != site.itemIds.end() ||
+                (site.kind == velmora::StationKind::CleanRoom && site.cleanItemId == item)) {
+                return &site;
+            }
+        }
+        return nullptr;
+    }
+    // The pick-up point of `maker`, or null when its items are taken from it directly.
+    const velmora::LayoutStation* PickUpOf(const velmora::LayoutStation& maker) const {
+        for (const velmora::LayoutStation& site : layout_.stations) {
+            if (site.kind == velmora::StationKind::TakeAwayMachine && site.sourceId == maker.id) {
                 return &site;
             }
         }
@@ -352,16 +453,14 @@ private:
     }
 
     std::filesystem::path dir_;
+    std::string scene_;
+    velmora::LevelLayout layout_;
     std::unique_ptr<velmora::Game> game_;
     bool ok_ = false;
     int turn_ = 0;
     int itemsTaken_ = 0;
     engine::Connection takeFood_;
     engine::Ref<velmora::AssistantCharacter> clerk_;
-    velmora::LevelLayout layout_ = velmora::ReadLevelLayout(
-        engine::ReadFile(std::filesystem::path(VELMORA_DEFAULT_CONTENT_DIR) / "Scenes/Hotel_1.json")
-            .value_or(""),
-        "Scenes/Hotel_1");
 };
 
 // One frame of a busy level with `guests` guests. A guest the steady player does not get to in
@@ -381,9 +480,9 @@ void StepPlayed(LevelRig& rig, int frame, LevelRig::Sampler* sampler) {
     rig.eng().StepFrames(1);
 }
 
-std::unique_ptr<LevelRig> WarmedUpRig(int guests) {
+std::unique_ptr<LevelRig> WarmedUpRig(int hotel, int guests) {
     // Every guest arrives within the first ten seconds.
-    auto rig = std::make_unique<LevelRig>(guests, 8.0f / static_cast<float>(guests));
+    auto rig = std::make_unique<LevelRig>(hotel, guests, 8.0f / static_cast<float>(guests));
     if (rig->ok()) {
         for (int f = 0; f < kWarmUpFrames; ++f) {
             StepPlayed(*rig, f, nullptr);
@@ -392,8 +491,8 @@ std::unique_ptr<LevelRig> WarmedUpRig(int guests) {
     return rig;
 }
 
-void BusyFrame(benchmark::State& state, int guests) {
-    std::unique_ptr<LevelRig> rig = WarmedUpRig(guests);
+void BusyFrame(benchmark::State& state, int hotel, int guests) {
+    std::unique_ptr<LevelRig> rig = WarmedUpRig(hotel, guests);
     if (!rig->ok()) {
         state.SkipWithError("the level did not come up");
         return;
@@ -406,7 +505,7 @@ void BusyFrame(benchmark::State& state, int guests) {
             state.PauseTiming();
             sampler.End(*rig);
             rig.reset();
-            rig = WarmedUpRig(guests);
+            rig = WarmedUpRig(hotel, guests);
             sampler.Begin(*rig);
             frame = 0;
             state.ResumeTiming();
@@ -417,21 +516,23 @@ void BusyFrame(benchmark::State& state, int guests) {
     sampler.Report(state);
 }
 
+// The argument is the hotel.
 void BM_LevelBusyFrame(benchmark::State& state) {
-    BusyFrame(state, 20);
+    BusyFrame(state, static_cast<int>(state.range(0)), 20);
 }
 void BM_LevelBusyFrameTenTimesTheGuests(benchmark::State& state) {
-    BusyFrame(state, 200);
+    BusyFrame(state, static_cast<int>(state.range(0)), 200);
 }
-BENCHMARK(BM_LevelBusyFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelBusyFrameTenTimesTheGuests)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBusyFrame)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBusyFrameTenTimesTheGuests)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
-// A whole level of 300 s (18,000 ticks) of the shipped level 20, with the steady player.
+// A whole level of 300 s (18,000 ticks) of the first hotel's shipped level 20, with the steady
+// player.
 void BM_LevelHeadless300s(benchmark::State& state) {
     LevelRig::Sampler sampler;
     for (auto _ : state) {
         state.PauseTiming();
-        auto rig = std::make_unique<LevelRig>(0, 0.0f);
+        auto rig = std::make_unique<LevelRig>(1, 0, 0.0f);
         if (!rig->ok()) {
             state.SkipWithError("the level did not come up");
             return;
