@@ -24,8 +24,8 @@ namespace velmora {
 
 namespace {
 
-// The art's colours (content/Art/sprites.json): dark ink on the cream window, white on buttons,
-// a dimmed world behind the panel.
+// The art's colours (content/Art/sprites.json): dark ink on the cream window, white on buttons and
+// on the window's header band, a dimmed world behind the panel.
 constexpr engine::Color kInk{0.231f, 0.165f, 0.125f, 1};
 constexpr engine::Color kShade{0, 0, 0, 0.55f};
 
@@ -163,7 +163,7 @@ void BuyBoostPanel::Build() {
     engine::GameObject& window = Element(gameObject(), "Window", kCentre, kWindowSize, {0, 0});
     auto& back = window.AddComponent<engine::Image>();
     back.sprite = "panel_window";
-    Picture(Element(window, "Icon", kCentre, {100, 100}, {0, -112}), BoostIconSprite(type_));
+    Picture(Element(window, "Icon", kCentre, {100, 100}, {0, -75}), BoostIconSprite(type_));
     // The catalogue's English name reads "Short name: what it does"; without translations the
     // title takes the short name and the description the rest.
     std::string title = Localized(engine(), name, name);
@@ -176,16 +176,16 @@ void BuyBoostPanel::Build() {
             description = name.substr(colon + 2);
         }
     }
-    Label(window, "Title", {440, 48}, {0, -192}, 38).text = title;
-    Label(window, "Description", {520, 60}, {0, -18}, 26).text = description;
-    notice_ = Label(window, "Notice", {520, 36}, {0, 190}, 24);
+    Label(window, "Title", {440, 48}, {0, -188}, 38, engine::Color::White()).text = title;
+    Label(window, "Description", {520, 60}, {0, 10}, 26).text = description;
+    notice_ = Label(window, "Notice", {520, 36}, {0, 185}, 24);
 
     engine::Button& close = MakeButton(window, "CloseButton", "button_close", {64, 64},
                                        {kWindowSize.x / 2 - 30, -kWindowSize.y / 2 + 30});
     closeButton_ = close.gameObject();
     Bind(close, *this, [](BuyBoostPanel& p) { p.OnClickClose(); });
 
-    engine::GameObject& offers = Element(window, "Offers", kCentre, {560, 100}, {0, 90});
+    engine::GameObject& offers = Element(window, "Offers", kCentre, {560, 100}, {0, 110});
     offers_ = offers;
     engine::GameObject& gems =
         Element(offers, "Gems", kCentre, {2 * kButtonSize.x + kButtonGap, kButtonSize.y}, {0, 0});
@@ -216,7 +216,7 @@ void BuyBoostPanel::Build() {
     adButton_ = ad;
     Bind(ad, *this, [](BuyBoostPanel& p) { p.ClickAd(); });
 
-    engine::GameObject& claim = Element(window, "Claim", kCentre, {560, 160}, {0, 90});
+    engine::GameObject& claim = Element(window, "Claim", kCentre, {560, 160}, {0, 110});
     claim_ = claim;
     claimText_ = Label(claim, "Amount", {300, 50}, {0, -40}, 40);
     engine::Button& take = MakeButton(claim, "ClaimButton", "button_green", {220, 78}, {0, 40});
