@@ -14,6 +14,8 @@
 #include "engine/localization/localization.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/settings/settings.hpp"
+#include "engine/time/date_time.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -170,6 +172,23 @@ int DailyRewardController::Today(engine::Engine& engine) {
     return engine.time().LocalNow().DayOfYear();
 }
 
+int DailyRewardController::TodayKey(engine::Engine& engine) {
+    const engine::DateTime now = engine.time().LocalNow();
+    return now.Year() * 10000 + now.Month() * 100 + now.Day();
+}
+
+namespace {
+
+// Whether the wall clock reads a date before the last claim's (set back since).
+bool ClockBeforeLastClaim(engine::Engine& engine) {
+    const engine::Settings& settings = engine.settings();
+    return settings.HasKey(DailyRewardController::kLastDateKey) &&
+           DailyRewardController::TodayKey(engine) <
+               settings.GetInt(DailyRewardController::kLastDateKey, 0);
+}
+
+}  // namespace
+
 bool DailyRewardController::ShouldOpenDailyReward(engine::Engine& engine) {
     DataController* data = DataController::Instance(engine);
     if (!data || !data->gameData) {
@@ -179,7 +198,8 @@ bool DailyRewardController::ShouldOpenDailyReward(engine::Engine& engine) {
     if (!unlock || unlock->level <= 0) {
         return false;
     }
-    return engine.settings().GetInt(kLastDayKey, -1) != Today(engine);
+    return engine.settings().GetInt(kLastDayKey, -1) != Today(engine) &&
+           !ClockBeforeLastClaim(engine);
 }
 
 std::vector<Pack> DailyRewardController::LoadBundles(engine::Engine& engine) {
@@ -289,6 +309,12 @@ void DailyRewardController::OnClickClaim() {
     if (claimed_ || engine().settings().GetInt(kLastDayKey, -1) == today) {
         return;
     }
+    if (ClockBeforeLastClaim(engine())) {
+        engine::Log::Warn("the daily reward was claimed on ",
+                          engine().settings().GetInt(kLastDateKey, 0),
+                          ", after the clock's date: nothing to claim");
+        return;
+    }
     const std::vector<Pack> bundles = LoadBundles(engine());
     if (bundles.empty()) {
         // Nothing to give: the day stays unclaimed and the queue moves on.
@@ -301,6 +327,7 @@ void DailyRewardController::OnClickClaim() {
     const int progress = ReadProgress(engine());
     engine().settings().SetInt(kProgressKey, (progress + 1) % kDays);
     engine().settings().SetInt(kLastDayKey, today);
+    engine().settings().SetInt(kLastDateKey, TodayKey(engine()));
     if (auto* animator = gameObject().GetComponent<engine::Animator>()) {
         animator->Play("Disappear");
     }

@@ -39,7 +39,8 @@ private:
 // of seven bundles offered in turn. The progress lives in the settings ("reward_progress", the
 // day to claim next, 0..6, and "last_reward_day", the local day of the year of the last claim,
 // -1 before the first). Only the day of the year is compared, so a claim on 31 December does not
-// hold back the one on 1 January; a missed day never sets the week back.
+// hold back the one on 1 January; a missed day never sets the week back. A wall clock set back
+// to before the last claim's date offers nothing, so moving the clock never pays twice.
 class DailyRewardController : public engine::Component {
 public:
     static constexpr const char* kObjectName = "DailyReward";
@@ -47,6 +48,9 @@ public:
     static constexpr const char* kDocument = "daily_rewards";
     static constexpr const char* kProgressKey = "reward_progress";
     static constexpr const char* kLastDayKey = "last_reward_day";
+    // The local date of the last claim as yyyymmdd: a wall clock set back before it pays nothing
+    // until it has passed that date again.
+    static constexpr const char* kLastDateKey = "last_reward_date";
     static constexpr int kDays = 7;
     static constexpr double kCloseSeconds = 0.25;  // real time from "Disappear" to the bundle
     std::string openClip = "popup_open";
@@ -59,6 +63,8 @@ public:
     static std::vector<Pack> LoadBundles(engine::Engine& engine);
     // The local day of the year now (1..366).
     static int Today(engine::Engine& engine);
+    // The local date now as yyyymmdd.
+    static int TodayKey(engine::Engine& engine);
 
     void OnClickClaim();
 

@@ -178,6 +178,29 @@ TEST_F(DailyRewardTest, AClaimOnTheLastDayOfTheYearLeavesTheFirstOfTheNextOpen) 
     EXPECT_EQ(Setting(DailyRewardController::kLastDayKey), 1);
 }
 
+// A wall clock set back to before the last claim offers nothing until it has passed that date.
+TEST_F(DailyRewardTest, AClockSetBackBeforeTheLastClaimOffersNothing) {
+    SetDate(2026, 3, 10);
+    ClaimDay(OpenDaily());
+    const int coins = data().Coin();
+    SetDate(2026, 3, 9);
+    EXPECT_FALSE(DailyRewardController::ShouldOpenDailyReward(eng()));
+    DailyRewardController& daily = OpenDaily();
+    ASSERT_EQ(TapAtObject(*daily.gameObject().FindChild("Window/ClaimButton")),
+              engine::TapOutcome::Ui);
+    Seconds(1);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_EQ(Setting(DailyRewardController::kProgressKey), 1);
+    EXPECT_EQ(data().Coin(), coins);
+    eng().Destroy(&daily.gameObject());
+    Frames(1);
+    SetDate(2026, 3, 11);
+    EXPECT_TRUE(DailyRewardController::ShouldOpenDailyReward(eng()));
+    const auto [gems, gained] = ClaimDay(OpenDaily());
+    EXPECT_EQ(gems, bundles_[1].gem);
+    EXPECT_EQ(gained, bundles_[1].coin);
+}
+
 // The bundle's panel gone without its claim (its scene unloaded under it) still pays, and takes
 // the daily panel with it, so the pop-up queue moves on.
 TEST_F(DailyRewardTest, TheBundlePanelGoneUnclaimedStillPaysAndReleasesTheQueue) {

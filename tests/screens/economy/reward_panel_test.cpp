@@ -179,7 +179,7 @@ TEST_F(RewardPanelTest, ClaimCreditsOnceUnderADoublePressAndClosesEvenWhenTheClo
     EXPECT_EQ(eng().scenes().Find(RewardPanel::kEffectName), nullptr);
 }
 
-// The level-box panel: nothing for 100 ms, the closed box of its skin for 2.5 s, then open, and
+// The level-box panel, which covers the screen: nothing for 100 ms, the closed box of its skin for 2.5 s, then open, and
 // the rewards half a second later; skins 1 and 2 are different pictures.
 TEST_F(RewardPanelTest, TheBoxPanelShowsTheClosedBoxOfItsSkinThenOpensIntoTheRewards) {
     for (const int skin : {1, 2}) {
@@ -203,6 +203,11 @@ TEST_F(RewardPanelTest, TheBoxPanelShowsTheClosedBoxOfItsSkinThenOpensIntoTheRew
         EXPECT_FALSE(panel()->isShowingRewards());
         Seconds(0.5);
         EXPECT_TRUE(panel()->isShowingRewards());
+        // The panel covers the screen: the splash screen's Play under it takes no tap.
+        EXPECT_EQ(TapAtObject("SplashCanvas/PlayButton"), engine::TapOutcome::Ui);
+        Frames(10);
+        EXPECT_FALSE(SceneController::Instance(eng())->isChanging());
+        EXPECT_EQ(ActiveScene(), "Splash");
         ASSERT_EQ(TapAtObject(kClaim), engine::TapOutcome::Ui);
         Frames(1);
     }
