@@ -31,8 +31,9 @@ protected:
         ads_->holdResult = true;
         ads_->rewardedReady = false;  // no advert offers on the screens unless a test wants one
     }
-    // Interstitials from the first level on, after `wins` wins and `fails` losses pass.
-    void AllowInterstitials(int wins, int fails) {
+    // Interstitials from the first level on, after `wins` wins, `fails` losses, `pauses` pauses
+    // and `giveUps` give-ups pass.
+    void AllowInterstitials(int wins, int fails, int pauses = 5, int giveUps = 1) {
         for (AdsFullCondition& entry :
              PlayerClassifyController::Instance(eng())->playerClassifyData.adsFullConditions) {
             entry = AdsFullCondition{};
@@ -40,6 +41,8 @@ protected:
             entry.level = 1;
             entry.winThreshold = wins;
             entry.failThreshold = fails;
+            entry.pauseThreshold = pauses;
+            entry.giveUpThreshold = giveUps;
         }
     }
     engine::GameObject* At(const std::string& path) const {
@@ -131,6 +134,48 @@ TEST_F(LevelAdvertsTest, ALossPastItsMarkShowsAnInterstitialAndRetryWaitsForIt) 
     Frames(3);
     EXPECT_TRUE(Loading());
     EXPECT_EQ(LevelDataController::Instance(eng())->totalCoinGain, LoseState::kLostCoinGain);
+}
+
+TEST_F(LevelAdvertsTest, APauseAndAGiveUpPastTheirMarksShowOneEachAndTheMenuWaits) {
+    AllowInterstitials(3, 5, 1, 0);
+    StartLevelWithScreens(MakeLevel(60, 1000, {}));
+    Play();
+    StepUntil([&] { return loop_->phase() == Phase::Playing; }, kFramesPerSecond * 5);
+    Frames(kFramesPerSecond);
+    const auto pause = [this] {
+        ASSERT_EQ(TapAt("MainStateMachine/PlayState/PauseButton"), engine::TapOutcome::Ui);
+        Frames(1);
+        ASSERT_EQ(MainState(), "PauseState");
+    };
+    const auto resume = [this] {
+        ASSERT_EQ(TapAt("MainStateMachine/PauseState/Window/PauseContinueButton"),
+                  engine::TapOutcome::Ui);
+        StepUntil([&] { return MainState() == "PlayState"; }, kFramesPerSecond);
+        Frames(kFramesPerSecond);  // play runs on: the cooldown is counted in game time
+    };
+    // The first pause only counts; the second shows one over the pause screen.
+    pause();
+    EXPECT_TRUE(ads_->interstitialShows.empty());
+    resume();
+    pause();
+    ASSERT_EQ(ads_->interstitialShows, std::vector<std::string>{"interstitialPause"});
+    ads_->Finish(AdResult::Closed);
+    Frames(2);
+    resume();
+
+    // A give-up: the quit's advert comes at once and the menu waits for it.
+    pause();
+    ASSERT_EQ(TapAt("MainStateMachine/PauseState/Window/PauseQuitButton"), engine::TapOutcome::Ui);
+    StepUntil([&] { return MainState() == "QuitState"; }, kFramesPerSecond);
+    Frames(30);
+    ASSERT_EQ(TapAt("MainStateMachine/QuitState/Window/QuitConfirmButton"), engine::TapOutcome::Ui);
+    ASSERT_EQ(ads_->interstitialShows,
+              (std::vector<std::string>{"interstitialPause", "interstitialGiveUp"}));
+    RealSeconds(2);
+    EXPECT_FALSE(Loading());
+    ads_->Finish(AdResult::Closed);
+    Frames(3);
+    EXPECT_TRUE(Loading());
 }
 
 TEST_F(LevelAdvertsTest, NoInterstitialComesOverTheWinScreensOwnAdvert) {
