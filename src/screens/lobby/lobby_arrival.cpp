@@ -23,6 +23,7 @@
 #include "engine/ui/text.hpp"
 #include "online/game_services.hpp"
 #include "screens/economy/currency_state.hpp"
+#include "screens/economy/daily_reward.hpp"
 #include "screens/economy/reward_panel.hpp"
 #include "screens/lobby/auto_change_world.hpp"
 #include "screens/lobby/level_settle.hpp"
@@ -336,10 +337,11 @@ void LobbyState::SpawnTutorialMenu() {
 // Step 6: the daily reward, once per arrival.
 void LobbyState::SpawnDailyRewardPanel() {
     ArrivalMarks& marks = MarksOf(gameObject());
-    if (marks.dailyReward) {
+    if (marks.dailyReward || !DailyRewardController::ShouldOpenDailyReward(engine())) {
         return;
     }
     marks.dailyReward = true;
+    DailyRewardController::Spawn(engine());
 }
 
 // Step 7: the rate and login prompts. Neither is built yet: the step decides which one would show

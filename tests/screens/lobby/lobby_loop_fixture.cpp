@@ -1,0 +1,212 @@
+#include "screens/lobby/lobby_loop_test.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ads/ad_card.hpp"
+#include "data/hotel_data_controller.hpp"
+#include "data/level_data.hpp"
+#include "engine/input/input_router.hpp"
+#include "engine/screens/screen_machine.hpp"
+#include "engine/settings/settings.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "level/game_controller.hpp"
+#include "screens/economy/daily_reward.hpp"
+#include "screens/lobby/lobby_effect.hpp"
+
+namespace velmora::testing {
+
+namespace {
+
+engine::GameObject* FindActiveIn(engine::GameObject& object, const std::string& name) {
+    if (!object.activeInHierarchy()) {
+        return nullptr;
+    }
+    if (object.name() == name) {
+        return &object;
+    }
+    for (const auto& child : object.Children()) {
+        if (engine::GameObject* found = child ? FindActiveIn(*child, name) : nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<engine::Scene*> LobbyLoopTest::OpenScenes() {
+    std::vector<engine::Scene*> order;
+    auto add = [&](engine::Scene* scene) {
+        if (scene && std::find(order.begin(), order.end(), scene) == order.end()) {
+            order.push_back(scene);
+        }
+    };
+    add(eng().scenes().activeScene());
+    for (const auto& scene : eng().scenes().Scenes()) {
+        add(scene.get());
+    }
+    add(&eng().scenes().persistentScene());
+    return order;
+}
+
+engine::GameObject* LobbyLoopTest::FindNamed(const std::string& name) {
+    for (engine::Scene* scene : OpenScenes()) {
+        for (const auto& root : scene->Roots()) {
+            if (engine::GameObject* found = root ? FindActiveIn(*root, name) : nullptr) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+engine::TapOutcome LobbyLoopTest::TapPath(const std::string& path) {
+    engine::Scene* scene = eng().scenes().activeScene();
+    return TapObject(scene ? scene->Find(path) : nullptr, path);
+}
+
+engine::TapOutcome LobbyLoopTest::TapOn(const std::string& name) {
+    return TapObject(FindNamed(name), name);
+}
+
+engine::TapOutcome LobbyLoopTest::TapObject(engine::GameObject* object, const std::string& what) {
+    EXPECT_NE(object, nullptr) << what;
+    const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        return engine::TapOutcome::NotFound;
+    }
+    const engine::Vec2 point = rect->ScreenRect().center();
+    return eng().system<engine::InputRouter>().TapAt(point.x, point.y);
+}
+
+void LobbyLoopTest::HavePassed(int hotel, int upTo) {
+    const HotelDataController* hotels = HotelDataController::Instance(eng());
+    for (int h = 1; h <= hotel; ++h) {
+        const int last = h < hotel ? hotels->GetHotelDataById(h)->requirement : upTo;
+        for (int id = 1; id <= last; ++id) {
+            data().GetLevelById(h, id)->level = 1;
+        }
+    }
+    levels().InitCurrentLevel();
+    // ...and has been shown the upgrade recommended for the next level already.
+    const LevelData& next = *levels().currentLevel;
+    if (const auto recommended = hotels->GetUpgradeProgress(next.chapter, next.id)) {
+        save().tutorialsData.push_back(recommended->first + recommended->second);
+    }
+    data().SaveData();
+}
+
+void LobbyLoopTest::ClaimedTodaysDailyReward() {
+    eng().settings().SetInt(DailyRewardController::kLastDayKey,
+                            DailyRewardController::Today(eng()));
+}
+
+void LobbyLoopTest::TapSplashPlay(const std::string& scene) {
+    ASSERT_EQ(TapOn("PlayButton"), engine::TapOutcome::Ui);
+    StepUntil([&] { return SceneSettled(scene); });
+}
+
+LobbyState& LobbyLoopTest::lobby() {
+    LobbyState* found = LobbyState::Find(eng());
+    if (!found) {
+        throw std::runtime_error("no lobby in the active scene");
+    }
+    return *found;
+}
+
+std::string LobbyLoopTest::SubState() {
+    engine::ScreenMachine* machine = lobby().subStateMachine.get();
+    return machine ? machine->currentStateName() : "<no machine>";
+}
+
+void LobbyLoopTest::ArriveInLobby() {
+    SCOPED_TRACE("arriving from " + ActiveScene() +
+                 (FindComponent<AdCard>() ? " under an advert" : ""));
+    StepUntil([&] { return SceneSettled("Menu"); });
+    StepUntil([&] { return !lobby().arrivalRunning(); }, kFps * 5);
+}
+
+void LobbyLoopTest::PlayFromLobby() {
+    ASSERT_EQ(TapOn("PlayButton"), engine::TapOutcome::Ui);
+    Frames(1);
+    if (SubState() == "PlayPanelState") {
+        RealSeconds(0.5);
+        ASSERT_EQ(TapPath("SubCanvas/SubStateMachine/PlayPanelState/Window/PlayButton"),
+                  engine::TapOutcome::Ui);
+    }
+    StepUntil([&] {
+        const std::string scene = ActiveScene();
+        return scene.rfind("Hotel_", 0) == 0 && SceneSettled(scene);
+    });
+}
+
+void LobbyLoopTest::DecideRunningLevel(bool win, int coins) {
+    StepUntil([&] { return FindNamed("TargetPlayButton") != nullptr; }, kFps * 5);
+    RealSeconds(0.5);
+    ASSERT_EQ(TapOn("TargetPlayButton"), engine::TapOutcome::Ui);
+    GameController* loop = GameController::Instance(eng());
+    ASSERT_NE(loop, nullptr);
+    StepUntil([&] { return loop->phase() == GameController::Phase::Playing; }, kFps * 5);
+    // The shortcut: the objective reached (or not) and the clock run out.
+    const LevelData& level = *loop->currentLevel;
+    std::int32_t* counters[] = {&loop->coinGain, &loop->likeGain, &loop->happyGain,
+                                &loop->servedGain};
+    if (win) {
+        *counters[std::clamp(level.objectiveId, 0, 3)] = level.objective;
+        loop->coinGain = std::max(loop->coinGain, coins);
+    }
+    loop->bonusTime = -level.limitTime;
+    // A loss offers a second chance first, which the player declines.
+    for (int frame = 0; frame < kFps * 20 && loop->phase() != GameController::Phase::Result;
+         frame += kFps / 4) {
+        if (!win && loop->phase() == GameController::Phase::AwaitingSecondChance) {
+            if (FindNamed("SecondChanceCloseButton")) {
+                TapOn("SecondChanceCloseButton");
+            } else if (FindNamed("AdsSecondChanceCloseButton")) {
+                TapOn("AdsSecondChanceCloseButton");
+            }
+        }
+        Frames(kFps / 4);
+    }
+    ASSERT_EQ(loop->phase(), GameController::Phase::Result);
+}
+
+void LobbyLoopTest::LeaveResultToLobby(bool won) {
+    const std::string button = won ? "WinContinueButton" : "LoseQuitButton";
+    StepUntil([&] { return FindNamed(button) != nullptr; }, kFps * 5);
+    // The win's tally counts up first; presses within its first moments are ignored.
+    RealSeconds(4);
+    ASSERT_EQ(TapOn(button), engine::TapOutcome::Ui);
+    CloseAdvertIfShown();
+    ArriveInLobby();
+}
+
+void LobbyLoopTest::CloseAdvertIfShown() {
+    // A full-screen advert may come between the result and the lobby: the player waits for its
+    // close button and taps it.
+    for (int frame = 0; frame < kFps * 3; ++frame) {
+        AdCard* card = FindComponent<AdCard>();
+        if (card && card->gameObject().activeInHierarchy()) {
+            StepUntil([&] { return card->canClose(); }, kFps * 8);
+            engine::Button* close = card->closeButton();
+            ASSERT_NE(close, nullptr);
+            ASSERT_EQ(TapObject(&close->gameObject(), "the advert's close button"),
+                      engine::TapOutcome::Ui);
+            return;
+        }
+        if (SceneSettled("Menu")) {
+            return;
+        }
+        Frames(1);
+    }
+}
+
+std::string LobbyLoopTest::ProgressText() {
+    const LobbyEffect* effect = lobby().lobbyEffect.get();
+    return effect && effect->progressNumber ? effect->progressNumber->text : "<no progress box>";
+}
+
+}  // namespace velmora::testing
