@@ -25,6 +25,7 @@
 #include "level/game_controller.hpp"
 #include "level/level_state.hpp"
 #include "online/game_services.hpp"
+#include "screens/lobby/lobby_state_json.hpp"
 
 namespace velmora {
 
@@ -223,13 +224,18 @@ void Game::RegisterDriverCommands(engine::Driver& driver) {
                    "],\"changing\":" + (scenes && scenes->isChanging() ? "true" : "false") + "}";
         });
     driver.Register("state",
-                    "state: the running level (counters, guests, lines, clerk, stations) as JSON",
+                    "state: the running level (counters, guests, lines, clerk, stations) or the "
+                    "lobby (hotel on show, next level, currencies, panels, buttons) as JSON",
                     [eng](const std::vector<std::string>&) {
                         const std::string level = LevelStateJson(*eng);
-                        if (level.empty()) {
-                            throw engine::DriverError("no level is running");
+                        if (!level.empty()) {
+                            return "{\"state\":" + level + "}";
                         }
-                        return "{\"state\":" + level + "}";
+                        const std::string lobby = LobbyStateJson(*eng);
+                        if (lobby.empty()) {
+                            throw engine::DriverError("no level or lobby is running");
+                        }
+                        return "{\"state\":{\"scene\":\"Menu\",\"lobby\":" + lobby + "}}";
                     });
     driver.Register("tree", "tree [NAME]: the object tree (or one object's subtree) as JSON",
                     [eng](const std::vector<std::string>& args) {

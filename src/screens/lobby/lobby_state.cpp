@@ -253,9 +253,7 @@ void LobbyState::ChangeWorld(int index) {
 }
 
 std::string LobbyState::LevelLabel(int levelId) const {
-    return engine::Localization::Format(
-        engine().system<engine::Localization>().Get("level_number", "Level {0}"),
-        {std::to_string(levelId)});
+    return PlayButtonLevelText(engine(), levelId);
 }
 
 void LobbyState::UpdatePlayButtonImage(bool isActive) {

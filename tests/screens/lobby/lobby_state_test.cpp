@@ -4,6 +4,7 @@
 
 #include "core/i_message_handle.hpp"
 #include "core/message_manager.hpp"
+#include "engine/app/application_events.hpp"
 #include "engine/engine.hpp"
 #include "engine/time/time_source.hpp"
 #include "engine/ui/button.hpp"
@@ -112,6 +113,18 @@ TEST_F(LobbyTest, TheHotelListOpensBehindTheFogInOrder) {
     EXPECT_FALSE(ShownAt("FogCanvas/Fog"));
     EXPECT_FALSE(ShownAt("FogCanvas/BlockRayCast"));
     EXPECT_FALSE(lobby().fogBusy());
+}
+
+TEST_F(LobbyTest, ReturningFromTheBackgroundCreditsTheHeartsOfTheTimeAway) {
+    OpenLobby();
+    data().SetHeartAndStamp(0, data().NowStamp());
+    auto& app = eng().system<engine::ApplicationEvents>();
+    app.Raise(engine::ApplicationEvent::WentToBackground);
+    engine::ManualTimeSource* clock = eng().manualClock();
+    ASSERT_NE(clock, nullptr);
+    clock->SetUtc(clock->UtcNow().AddSeconds(3 * 3600));
+    app.Raise(engine::ApplicationEvent::Returned);
+    EXPECT_EQ(data().Heart(), DataController::kMaxHearts);
 }
 
 struct SideCase {
