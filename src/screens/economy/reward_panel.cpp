@@ -175,10 +175,14 @@ RewardPanel& RewardPanel::SpawnPanel(engine::Engine& engine, Pack pack, bool sho
 }
 
 RewardPanel* RewardPanel::Find(engine::Engine& engine) {
+    std::vector<engine::Scene*> scenes;
     for (const engine::Ref<engine::Scene>& scene : engine.scenes().Scenes()) {
-        if (!scene) {
-            continue;
+        if (engine::Scene* live = scene.get()) {
+            scenes.push_back(live);
         }
+    }
+    scenes.push_back(&engine.scenes().persistentScene());  // where a panel goes without a scene
+    for (const engine::Scene* scene : scenes) {
         for (const engine::Ref<engine::GameObject>& root : scene->Roots()) {
             engine::GameObject* object = root.get();
             if (!object || object->destroyRequested() || object->name() != kObjectName) {
