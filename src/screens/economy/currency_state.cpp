@@ -174,6 +174,7 @@ void CurrencyState::Apply(const std::string& state) {
     SetActive(gemPanel, gem);
     SetActive(coinPanel, coin);
     SetActive(energyPanel, heart);
+    UpdateStatus();  // balances set without a data-change message show right away too
     if (LobbyState* lobby = lobbyState.get()) {
         lobby->SetUIActive(gem || coin || heart);
     }
