@@ -46,7 +46,7 @@ protected:
 
 // The elements go into one row up to four, into two from five (the first half in row 0, row 1
 // led by the element at n/2); the first of each row shows no plus sign; a boost of amount 0 shows
-// nothing.
+// nothing and is credited nothing.
 TEST_F(RewardPanelTest, RewardsAreLaidOutInOneRowUpToFourAndTwoRowsFromFive) {
     struct Case {
         Pack pack;
@@ -77,9 +77,17 @@ TEST_F(RewardPanelTest, RewardsAreLaidOutInOneRowUpToFourAndTwoRowsFromFive) {
                 EXPECT_EQ(shown.PlusSignShown(slot), !leads) << "slot " << slot;
             }
         }
+        // Each boost is credited by its own amount, the one of amount 0 by nothing.
+        std::vector<int> before;
+        for (const std::int32_t id : c.pack.items) {
+            before.push_back(Boosts(id));
+        }
         ASSERT_EQ(TapAtObject(kClaim), engine::TapOutcome::Ui);
         Frames(2);
         ASSERT_EQ(panel(), nullptr);
+        for (std::size_t k = 0; k < c.pack.items.size(); ++k) {
+            EXPECT_EQ(Boosts(c.pack.items[k]), before[k] + c.pack.amounts[k]) << c.pack.items[k];
+        }
     }
 }
 
@@ -179,8 +187,8 @@ TEST_F(RewardPanelTest, ClaimCreditsOnceUnderADoublePressAndClosesEvenWhenTheClo
     EXPECT_EQ(eng().scenes().Find(RewardPanel::kEffectName), nullptr);
 }
 
-// The level-box panel, which covers the screen: nothing for 100 ms, the closed box of its skin for 2.5 s, then open, and
-// the rewards half a second later; skins 1 and 2 are different pictures.
+// The level-box panel, which covers the screen: nothing for 100 ms, the closed box of its skin
+// for 2.5 s, then open, and the rewards half a second later; skins 1 and 2 are different pictures.
 TEST_F(RewardPanelTest, TheBoxPanelShowsTheClosedBoxOfItsSkinThenOpensIntoTheRewards) {
     for (const int skin : {1, 2}) {
         RewardPanel::Spawn(eng(), MakePack(4, 0, 0), true, {}, true, true, "x2Lobby", skin);
