@@ -22,7 +22,9 @@ inline constexpr int kPackSlots = 8;
 inline constexpr int kGemSlot = 0;
 inline constexpr int kHeartSlot = 6;
 inline constexpr int kCoinSlot = 7;
-inline constexpr int PackSlotOf(std::int32_t boostId) { return boostId / 1000000; }
+inline constexpr int PackSlotOf(std::int32_t boostId) {
+    return boostId / 1000000;
+}
 
 // A "Packs" document ({"packs": [pack, ...]}); throws std::runtime_error naming what is wrong.
 std::vector<Pack> ParsePacks(std::string_view json);
