@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "ads/interstitial_policy.hpp"
 #include "core/utils.hpp"
@@ -11,6 +13,7 @@
 #include "data/level_data.hpp"
 #include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
+#include "engine/json/json_reader.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/screens/screen_machine.hpp"
@@ -113,10 +116,12 @@ void UpgradePanelState::OnDisable() {
 engine::Routine UpgradePanelState::Open() {
     const LevelDataController* levels = LevelDataController::Instance(engine());
     const int hotel = levels && levels->currentLevel ? levels->currentLevel->chapter : 1;
+    FitToScreen();
     if (hotel != currentWorldIndex || elements.empty()) {
         BuildLayout(hotel);
     }
     co_await engine::wait::RealSeconds(kStepSeconds);
+    FitToScreen();
     const HotelDataController* hotels = HotelDataController::Instance(engine());
     const HotelData* data = hotels ? hotels->GetHotelDataById(hotel) : nullptr;
     SetLabel(hotelTittle, data ? Localized(data->hotelName, data->hotelName) : "");
@@ -149,35 +154,12 @@ void UpgradePanelState::BuildLayout(int hotel) {
         engine::Log::Warn("the upgrade button's layout Scenes/Lobby/UpgradeElement is missing");
         return;
     }
-    auto* contentRect = parent->GetComponent<engine::RectTransform>();
-    // The grid fills the content's width with as many columns as fit, centred.
-    constexpr float kGap = 14;
-    const float width = contentRect ? contentRect->size().x : 700;
-    engine::Vec2 cell{124, 150};
-    int columns = 1;
-    int rows = 0;
     for (std::size_t i = 0; i < layout.elements.size(); ++i) {
         const UpgradeLayoutElement& entry = layout.elements[i];
         // Built inactive so that the button wakes with its item already set.
         engine::GameObject& object =
             parent->CreateChild("Element_" + std::to_string(entry.id), false);
         engine::UiLayout::BuildInto(object, templateDoc->text);
-        auto* rect = object.GetComponent<engine::RectTransform>();
-        if (rect && i == 0) {
-            cell = rect->sizeDelta;
-            columns = std::max(1, static_cast<int>((width + kGap) / (cell.x + kGap)));
-        }
-        const int column = static_cast<int>(i) % columns;
-        const int row = static_cast<int>(i) / columns;
-        rows = row + 1;
-        const float used =
-            static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * kGap;
-        if (rect) {
-            rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
-            rect->anchoredPosition = {
-                (width - used) / 2 + static_cast<float>(column) * (cell.x + kGap),
-                kGap / 2 + static_cast<float>(row) * (cell.y + kGap)};
-        }
         auto& element = object.AddComponent<UpgradeElement>();
         element.elementID = static_cast<std::int32_t>(i);
         element.id = entry.id;
@@ -215,9 +197,67 @@ void UpgradePanelState::BuildLayout(int hotel) {
         elements.emplace_back(element);
         object.SetActive(true);
     }
-    if (contentRect) {
-        contentRect->sizeDelta.y = static_cast<float>(rows) * (cell.y + kGap);
+    gridWidth_ = -1;
+    LayoutGrid();
+}
+
+void UpgradePanelState::FitToScreen() {
+    if (const auto* screen = gameObject().GetComponent<engine::RectTransform>()) {
+        const engine::Vec2 size = screen->size();
+        const int upright = size.y > size.x ? 1 : 0;
+        if (upright != upright_) {
+            upright_ = upright;
+            for (const OrientedRect& part : orientedRects) {
+                if (engine::RectTransform* rect = part.rect.get()) {
+                    const Placement& p = upright ? part.upright : part.wide;
+                    rect->anchorMin = p.anchorMin;
+                    rect->anchorMax = p.anchorMax;
+                    rect->pivot = p.pivot;
+                    rect->sizeDelta = p.sizeDelta;
+                    rect->anchoredPosition = p.anchoredPosition;
+                }
+            }
+        }
     }
+    LayoutGrid();
+}
+
+void UpgradePanelState::LayoutGrid() {
+    engine::GameObject* parent = content.get();
+    auto* contentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    if (!contentRect || elements.empty()) {
+        return;
+    }
+    const float width = contentRect->size().x;
+    if (width == gridWidth_) {
+        return;
+    }
+    gridWidth_ = width;
+    // As many columns as fit the width, centred, the cell the button template's size.
+    constexpr float kGap = 14;
+    const UpgradeElement* first = elements.front().get();
+    const auto* firstRect =
+        first ? first->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Vec2 cell = firstRect ? firstRect->sizeDelta : engine::Vec2{124, 150};
+    const int columns = std::max(1, static_cast<int>((width + kGap) / (cell.x + kGap)));
+    const float used =
+        static_cast<float>(columns) * cell.x + static_cast<float>(columns - 1) * kGap;
+    int rows = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        UpgradeElement* element = elements[i].get();
+        auto* rect =
+            element ? element->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) {
+            continue;
+        }
+        const int column = static_cast<int>(i) % columns;
+        const int row = static_cast<int>(i) / columns;
+        rows = row + 1;
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+        rect->anchoredPosition = {(width - used) / 2 + static_cast<float>(column) * (cell.x + kGap),
+                                  kGap / 2 + static_cast<float>(row) * (cell.y + kGap)};
+    }
+    contentRect->sizeDelta.y = static_cast<float>(rows) * (cell.y + kGap);
 }
 
 void UpgradePanelState::ChooseFirstSelection() {
@@ -327,6 +367,12 @@ void UpgradePanelState::FillStats(const StatRowSpec& row) {
     SetLabel(statTexts[i], Localized(row.key, row.english));
     if (engine::Image* icon = icons[i].get()) {
         icon->sprite = StatIconSprite(row.icon);
+    }
+    // The bar's full width is its back's, which follows the row's width.
+    if (engine::Image* bar = currentBar[i].get(); bar && bar->gameObject().parent()) {
+        if (const auto* back = bar->gameObject().parent()->GetComponent<engine::RectTransform>()) {
+            upgradeBarWidthDefault = back->size().x;
+        }
     }
     const StatRowView view = FillStatPanel(row.values, level, maxLevel, upgradeBarWidthDefault);
     SetLabel(currentValueText[i], view.currentValue);
@@ -441,6 +487,7 @@ void UpgradePanelState::HideDetails() {
 }
 
 void UpgradePanelState::Update() {
+    FitToScreen();
     UpgradeElement* element = currentElement.get();
     if (!opened_ || !element || !upgradeBtnFinishPanel || !upgradeBtnFinishPanel->activeSelf()) {
         return;
@@ -713,6 +760,59 @@ engine::Ref<T> Part(engine::GameObject& root, const std::string& path) {
     return engine::Ref<T>(part);
 }
 
+engine::Vec2 ReadVec(const nlohmann::json& node, const char* key, engine::Vec2 fallback) {
+    const auto found = node.find(key);
+    if (found == node.end() || !found->is_array() || found->size() != 2) {
+        return fallback;
+    }
+    return {(*found)[0].get<float>(), (*found)[1].get<float>()};
+}
+
+// The layout's nodes that carry a "portrait" placement besides their "rect": both are kept, so
+// that the screen can switch between them as its shape changes.
+void ReadPortraitPlacements(engine::GameObject& state, const std::string& text,
+                            std::vector<UpgradePanelState::OrientedRect>& out) {
+    nlohmann::json document;
+    std::string error;
+    if (!engine::json::Parse(text, document, error)) {
+        return;  // the layout builder has already refused it
+    }
+    std::function<void(const nlohmann::json&, const std::string&)> walk =
+        [&](const nlohmann::json& node, const std::string& prefix) {
+            if (!node.is_object()) {
+                return;
+            }
+            const std::string path = prefix + node.value("name", std::string());
+            if (const auto portrait = node.find("portrait"); portrait != node.end()) {
+                engine::GameObject* object = state.FindChild(path);
+                auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+                if (rect && portrait->is_object()) {
+                    UpgradePanelState::OrientedRect part;
+                    part.rect = engine::Ref<engine::RectTransform>(rect);
+                    part.wide = {rect->anchorMin, rect->anchorMax, rect->pivot, rect->sizeDelta,
+                                 rect->anchoredPosition};
+                    part.upright = {ReadVec(*portrait, "anchorMin", rect->anchorMin),
+                                    ReadVec(*portrait, "anchorMax", rect->anchorMax),
+                                    ReadVec(*portrait, "pivot", rect->pivot),
+                                    ReadVec(*portrait, "size", rect->sizeDelta),
+                                    ReadVec(*portrait, "position", rect->anchoredPosition)};
+                    out.push_back(part);
+                }
+            }
+            if (const auto children = node.find("children");
+                children != node.end() && children->is_array()) {
+                for (const auto& child : *children) {
+                    walk(child, path + "/");
+                }
+            }
+        };
+    if (const auto roots = document.find("roots"); roots != document.end() && roots->is_array()) {
+        for (const auto& root : *roots) {
+            walk(root, "");
+        }
+    }
+}
+
 engine::Ref<engine::GameObject> Node(engine::GameObject& root, const std::string& path) {
     engine::GameObject* object = root.FindChild(path);
     if (!object) {
@@ -732,6 +832,9 @@ UpgradePanelState& BuildUpgradePanelState(engine::GameObject& state) {
                           " is missing");
     }
     auto& panel = state.AddComponent<UpgradePanelState>();
+    if (const auto doc = engine.assets().Load(UpgradePanelState::kLayout)) {
+        ReadPortraitPlacements(state, doc->text, panel.orientedRects);
+    }
     const std::string window = "UpgradePanel/Window/";
     const std::string details = window + "Details/";
     panel.hotelTittle = Part<engine::Text>(state, window + "HotelTitle");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/vec.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
 #include "screens/level/level_screen_states.hpp"
@@ -13,6 +14,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -60,6 +62,18 @@ public:
     float upgradeBarWidthDefault = 0;         // canvas units of a full stat bar
     float waitBarWidthDefault = 0;            // canvas units of a full wait bar
 
+    // Where an element of the layout sits on a screen taller than wide (its "portrait" placement)
+    // and on a wide one (its "rect"): the screen puts the grid above the details on a phone held
+    // upright and beside them otherwise.
+    struct Placement {
+        engine::Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+    };
+    struct OrientedRect {
+        engine::Ref<engine::RectTransform> rect;
+        Placement wide, upright;
+    };
+    std::vector<OrientedRect> orientedRects;
+
     // Run-time.
     std::vector<engine::Ref<UpgradeElement>> elements;  // of the hotel shown, by elementID
     engine::Ref<UpgradeElement> currentElement;
@@ -105,6 +119,10 @@ private:
     engine::Routine Open();
     engine::Routine ReselectLater(engine::Ref<UpgradeElement> element);
     void BuildLayout(int hotel);
+    // Puts the oriented parts for the screen's shape, and the buttons in as many columns as the
+    // grid's width takes; both only when the shape or the width changed.
+    void FitToScreen();
+    void LayoutGrid();
     void ChooseFirstSelection();
     void SelectElement(UpgradeElement& element);
     void FillStats(const StatRowSpec& row);
@@ -135,6 +153,8 @@ private:
     std::int32_t finishGems_ = 0;
     std::int32_t tutorialItem_ = 0;
     double lockedUntil_ = -1;  // real seconds since start-up
+    int upright_ = -1;         // the orientation placed: 1 upright, 0 wide, -1 none yet
+    float gridWidth_ = -1;     // canvas units of the content the buttons were placed in
     engine::Ref<NoCoinPanel> noCoinPanel_;
     engine::Ref<UpgradeElement> adElement_;
 };
