@@ -105,6 +105,8 @@ void RefillEnergyState::OnDisable() {
         bar->ReplenishEnergy();
     }
     barSaved_ = false;
+    // Each opener names where to go back to; one that does not gets the bare lobby.
+    returnState = kEmptyState;
 }
 
 void RefillEnergyState::Handle(const Message& message) {
@@ -257,7 +259,8 @@ void RefillEnergyState::ClickClose() {
 }
 
 void RefillEnergyState::Closed() {
-    Switch(returnState.empty() ? std::string(kEmptyState) : returnState);
+    const std::string target = returnState.empty() ? std::string(kEmptyState) : returnState;
+    Switch(target);  // the switch disables this panel, which forgets the opener
 }
 
 bool RefillEnergyState::gemButtonEnabled() const {

@@ -168,6 +168,7 @@ TEST_F(RefillEnergyStateTest, CloseReturnsToWhereThePanelWasOpenedFrom) {
         EXPECT_EQ(sub().currentStateName(), c.returnState);
         EXPECT_EQ(bar().ActiveStates(), before);
         EXPECT_TRUE(bar().buyEnergyBtn->activeSelf());  // hidden only while the panel is up
+        EXPECT_EQ(refill().returnState, "EmptyState");  // the next opener names its own
     }
 }
 
