@@ -91,6 +91,20 @@ TEST_F(CurrencyStateTest, SeventyFiveMinutesAfterTheStampTwoHeartsBecomeFourWith
     EXPECT_FALSE(Shown(bar().buyEnergyBtn));
 }
 
+TEST_F(CurrencyStateTest, ThreeHoursAwayWithNoHeartComeBackToAFullBar) {
+    record().heart = 0;
+    record().heartTimeStamp = now();
+    BuildOverlays();
+    Frames(1);
+    EXPECT_EQ(TextOf(bar().heartCountDown), "30:00");
+    clock().AdvanceSeconds(3 * 3600);  // the game in the background: only the wall clock runs
+    EXPECT_EQ(record().heart, 0);
+    Seconds(1);
+    EXPECT_EQ(record().heart, 5);
+    EXPECT_EQ(TextOf(bar().heartCount), "5");
+    EXPECT_EQ(TextOf(bar().heartCountDown), "MAX");
+}
+
 TEST_F(CurrencyStateTest, FullBarKeepsItsStampFreshSoASpendRestartsAWholePeriod) {
     record().heart = 5;
     record().heartTimeStamp = now();
