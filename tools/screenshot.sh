@@ -45,3 +45,16 @@ echo "wrote docs/screenshot.png"
     printf 'screenshot "%s"\nquit\n' "$docs/level-hotel1-busy.png"
 } | shoot 2
 echo "wrote docs/level-hotel1-start.png and docs/level-hotel1-busy.png"
+
+# One level of each other hotel, a little into play: the garden resort's gate just opened for its
+# queue, the snowy lodge's fire lit with its logs for the frozen guests, the
+# lagoon resort's garden serving a guest on the way to its room.
+{
+    printf 'wait 4\nload Hotel_2_9\nwait 17\ntap WelcomeGate\nwait 2.5\ntap CheckInLine\n'
+    printf 'wait 0.3\ntap Room_1\nwait 1\nscreenshot "%s"\n' "$docs/level-hotel2-busy.png"
+    printf 'load Hotel_3_10\nwait 18\ntap Woodpile\ntap LogRack\nwait 7\ntap Fireplace\nwait 3\n'
+    printf 'screenshot "%s"\n' "$docs/level-hotel3-busy.png"
+    printf 'load Hotel_4_8\nwait 10\ntap CheckInLine\nwait 0.3\ntap Room_1\nwait 8\n'
+    printf 'tap FlowerGarden\nwait 1.5\nscreenshot "%s"\nquit\n' "$docs/level-hotel4-busy.png"
+} | shoot 3
+echo "wrote docs/level-hotel2-busy.png, docs/level-hotel3-busy.png and docs/level-hotel4-busy.png"

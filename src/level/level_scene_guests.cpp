@@ -10,6 +10,7 @@
 #include "level/clerk_object.hpp"
 #include "level/customer_controller.hpp"
 #include "level/customer_factory.hpp"
+#include "level/depth_by_feet.hpp"
 #include "level/game_controller.hpp"
 #include "level/guest_object.hpp"
 #include "level/level_layout.hpp"
@@ -47,6 +48,11 @@ engine::Ref<AssistantCharacter> BuildLevelClerk(const LevelLayout& layout,
         BuildClerk(world.root->scene(), At(layout.clerkPos, ClerkDepth(layout)), layout.designUnit,
                    layout.clerkCommandLength, layout.clerkCommandRatio);
     clerk.gameObject().SetParent(world.root.get(), true);
+    // Stations stand low on the floor in some hotels: the clerk walks round them in depth.
+    auto& depth = clerk.gameObject().AddComponent<DepthByFeet>();
+    depth.farZ = kFeetFarZ;
+    depth.nearZ = kFeetNearZ;
+    depth.viewHeight = kViewHeight;
     return engine::Ref<AssistantCharacter>(clerk);
 }
 
