@@ -40,7 +40,6 @@ namespace {
 constexpr const char* kCurrencyDisplay = "CoinGemState";  // coins and gems over the screen
 constexpr const char* kShopState = "ShopState";
 constexpr const char* kEmptyText = "UpgradePanel/Window/Details/Empty";
-constexpr const char* kTutorial = "UpgradePanel/Window/Tutorial";
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* live = object.get()) {
@@ -95,9 +94,7 @@ void UpgradePanelState::OnEnable() {
     lackedGems_ = false;
     tutorialItem_ = 0;
     lockedUntil_ = -1;
-    if (engine::GameObject* tutorial = gameObject().FindChild(kTutorial)) {
-        tutorial->SetActive(false);
-    }
+    Show(tutorialMark, false);
     HideDetails();
     StartRoutine(Open());
 }
@@ -291,9 +288,7 @@ void UpgradePanelState::ChooseFirstSelection() {
             seen.push_back(marker);
             data->SaveData();
             tutorialItem_ = itemId;
-            if (engine::GameObject* tutorial = gameObject().FindChild(kTutorial)) {
-                tutorial->SetActive(true);
-            }
+            Show(tutorialMark, true);
         }
     }
     bool selected = false;

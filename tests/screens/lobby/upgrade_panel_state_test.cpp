@@ -311,6 +311,7 @@ TEST_F(UpgradePanelTest, ARecommendationIsGuidedToOnceAndCloseReturnsToThePlayPa
     const std::vector<std::int32_t> before = data().gameData->tutorialsData;
     OpenUpgrades();
     EXPECT_EQ(panel().tutorialItem(), kCoffeeMachine);
+    EXPECT_TRUE(panel().tutorialMark->activeSelf());
     EXPECT_EQ(panel().currentElement.get(), &element(kCoffeeMachine));
     EXPECT_TRUE(element(kCoffeeMachine).isSelected());
     const auto marker = kCoffeeMachine + 2;
@@ -327,6 +328,7 @@ TEST_F(UpgradePanelTest, ARecommendationIsGuidedToOnceAndCloseReturnsToThePlayPa
     Seconds(1);  // the lobby's button takes a second press a second after the first
     OpenUpgrades();
     EXPECT_EQ(panel().tutorialItem(), 0);
+    EXPECT_FALSE(panel().tutorialMark->activeSelf());
     EXPECT_EQ(panel().currentElement.get(), &element(kCoffeeMachine));
     EXPECT_EQ(std::count(data().gameData->tutorialsData.begin(),
                          data().gameData->tutorialsData.end(), marker),
