@@ -10,6 +10,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "online/game_services.hpp"
+#include "online/local_analytics.hpp"
 #include "screens/lobby/lobby_test_fixture.hpp"
 #include "screens/lobby/world_map_controller.hpp"
 
@@ -44,6 +46,12 @@ TEST_F(LobbyTest, ActivationClearsBoostsShowsTheHotelOfTheNextLevelAndCountsTheD
     EXPECT_TRUE(lobby().playActive());
     const auto& days = data().gameData->dayPlayed;
     EXPECT_EQ(std::count(days.begin(), days.end(), TodayKey(eng())), 1);
+    const auto& properties =
+        dynamic_cast<LocalAnalytics&>(eng().system<GameServices>().analytics()).userProperties();
+    EXPECT_EQ(properties.at("hotel"), "2");
+    EXPECT_EQ(properties.at("player_level"), "2_4");
+    EXPECT_EQ(properties.at("days_played"), "1");
+    EXPECT_EQ(properties.at("retent_type"), "0");
 }
 
 TEST_F(LobbyTest, DayPlayedHoldsOneEntryPerLocalDay) {
@@ -126,6 +134,23 @@ TEST_F(LobbyTest, ReturningFromTheBackgroundCreditsTheHeartsOfTheTimeAway) {
     app.Raise(engine::ApplicationEvent::Returned);
     EXPECT_EQ(data().Heart(), DataController::kMaxHearts);
 }
+
+struct NoticeCase {
+    int hearts;
+    double seconds;  // until the bar is full; -1: no notice
+};
+
+class LobbyNoticeTest : public LobbyTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(LobbyNoticeTest, TheFullEnergyNoticeIsDueWhenTheBarWillBeFull) {
+    data().SetHeartAndStamp(GetParam().hearts, data().NowStamp());
+    OpenLobby();
+    EXPECT_NEAR(lobby().fullEnergyNoticeSeconds(), GetParam().seconds, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hearts, LobbyNoticeTest,
+                         ::testing::Values(NoticeCase{5, -1}, NoticeCase{3, 3600},
+                                           NoticeCase{0, 9000}));
 
 struct SideCase {
     int passed;
