@@ -372,5 +372,28 @@ TEST_F(UpgradePanelTest, OnAnUprightScreenTheGridSitsAboveTheDetailsInColumnsTha
     EXPECT_EQ(Text("Stat_0/Label"), "Slot");
 }
 
+TEST_F(UpgradePanelTest, TheNoCoinPanelsPurchaseStartsTheUpgradeOnce) {
+    Prepare(5, 100, 40);
+    OpenLobby();
+    OpenUpgrades();
+    ASSERT_EQ(TapElement(kCoffeeMachine), engine::TapOutcome::Ui);
+    ASSERT_EQ(TapDetail("UpgradeBtnPanel/UpgradeButton"), engine::TapOutcome::Ui);
+    NoCoinPanel* noCoin = panel().noCoinPanel();
+    ASSERT_NE(noCoin, nullptr);
+    const int gemsAsked = noCoin->gemsForCoins();
+    Frames(30);  // the panel has appeared
+    EXPECT_FALSE(UpgradeRunning(eng(), kCoffeeMachine));
+    // Two taps in one frame: the second finds the purchase done and whatever lies under it locked.
+    const engine::Vec2 purchase = PointOf(noCoin->gameObject().FindChild("Window/PurchaseButton"));
+    ASSERT_EQ(TapPoint(purchase), engine::TapOutcome::Ui);
+    TapPoint(purchase);
+    Frames(1);
+    EXPECT_TRUE(UpgradeRunning(eng(), kCoffeeMachine));
+    EXPECT_EQ(data().Coin(), 0);
+    EXPECT_EQ(data().Gem(), 40 - gemsAsked);
+    EXPECT_TRUE(panel().isFinishPanelShown());
+    EXPECT_EQ(Level(kCoffeeMachine), 1);
+}
+
 }  // namespace
 }  // namespace velmora::testing
