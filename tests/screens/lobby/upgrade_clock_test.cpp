@@ -1,5 +1,7 @@
 #include "screens/lobby/upgrade_clock.hpp"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,15 @@ protected:
     }
     void Start(int id) { data().SetItemStamp(id, data().NowStamp()); }
     double Stamp(int id) { return data().gameData->GetItem(id)->timeStamp; }
+    // The plain copy of the save as written now.
+    std::string SavedText() {
+        Frames(1);
+        data().FlushSave();
+        std::ifstream file(data().errorDataPath);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
     float CoffeeWorkTime(int level) {
         const MachineData* coffee =
             HotelDataController::Instance(eng())->GetMachineDataById(kCoffeeMachine);
@@ -73,7 +84,8 @@ TEST_F(UpgradeClockTest, AnUpgradeIsAppliedOnceItsTimeHasPassedAndSavedOnce) {
     EXPECT_FALSE(UpgradeRunning(eng(), kCoffeeMachine));
     // The station plays its upgrade effect at the next level start.
     EXPECT_EQ(eng().settings().GetInt(std::to_string(kCoffeeMachine), 0), 1);
-    EXPECT_TRUE(data().isDataDirty);
+    // Written to the save: what a restart reads.
+    EXPECT_NE(SavedText().find("\"id\":1802,\"level\":2,\"timeStamp\":0"), std::string::npos);
     // Applied once: a second pass finds nothing.
     EXPECT_TRUE(ApplyFinishedUpgrades(eng()).empty());
     EXPECT_EQ(data().GetItemLevel(kCoffeeMachine), 2);
