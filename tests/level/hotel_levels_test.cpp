@@ -28,7 +28,10 @@
 #include "stations/fireplace.hpp"
 #include "stations/flower_garden.hpp"
 #include "stations/machine_base.hpp"
+#include "stations/queue_station.hpp"
 #include "stations/rest_room.hpp"
+#include "stations/souvenir_stall.hpp"
+#include "stations/taxi_machine.hpp"
 #include "stations/welcome_gate.hpp"
 
 namespace velmora::testing {
@@ -154,7 +157,7 @@ protected:
                 return &site;
             }
         }
-        return nullptr;
+        return DispenserOf(item);
     }
     // Where the clerk goes next to come by `item`: a pick-up point that holds it, else its maker.
     const LayoutStation* NextStationFor(int item) {
@@ -219,18 +222,30 @@ protected:
             if (rack && clerk().HaveItem(rack->refillItemId)) {
                 return Tap(rack->name);
             }
-            for (const LayoutStation& site : layout_.stations) {
-                if (rack && site.kind == StationKind::CleanRoom &&
-                    site.cleanItemId == rack->refillItemId && clerk().CanHoldItem()) {
-                    return Tap(site.name);
-                }
+            if (const LayoutStation* pile = rack ? DispenserOf(rack->refillItemId) : nullptr;
+                pile && clerk().CanHoldItem()) {
+                return Tap(pile->name);
             }
         }
         if (auto* garden = StationOfKind<FlowerGarden>(StationKind::FlowerGarden);
             garden && garden->isMachineUnlocked && garden->HeadAtPlace()) {
             return Tap(garden->gameObject().name());
         }
+        for (StationKind kind : {StationKind::TaxiMachine, StationKind::FloatStorage}) {
+            if (auto* departure = StationOfKind<QueueStation>(kind);
+                departure && departure->isMachineUnlocked && departure->HeadAtPlace()) {
+                return Tap(departure->gameObject().name());
+            }
+        }
         return false;
+    }
+    const LayoutStation* DispenserOf(int item) const {
+        for (const LayoutStation& site : layout_.stations) {
+            if (site.kind == StationKind::CleanRoom && site.cleanItemId == item) {
+                return &site;
+            }
+        }
+        return nullptr;
     }
 
     bool PlayerActs() {
@@ -317,28 +332,38 @@ TEST_P(EarlyHotelWinTest, ScriptedPlayerWinsThroughTheHotelsOwnStation) {
     const int coinsBefore = game().coinGain;
     PlayUntilOver(static_cast<int>(game().TotalTime() + 10) * 60);
     ASSERT_TRUE(game().won().has_value())
-        << "stopped in phase " << static_cast<int>(game().phase());
+        << "stopped in phase " << static_cast<int>(game().phase()) << ", condition "
+        << game().violatedId << " broken, " << game().guestOut << " guests out, "
+        << game().noServeCount << " unserved";
     EXPECT_TRUE(*game().won());
     EXPECT_GE(game().GetObjectiveGain(), game().currentLevel->objective);
     EXPECT_GT(game().coinGain, coinsBefore);
     EXPECT_EQ(game().guestOut + game().noServeCount + game().throwCount, 0);
     EXPECT_EQ(spawner().totalCompletedCustomer, game().TotalCustomers());
     EXPECT_TRUE(Tapped(c.station)) << c.station << " was never needed";
-    // Every guest the level sends to the hotel's own station went through it.
-    int routed = 0;
+    // Every guest the level sends to the hotel's own stations went through them.
+    int preCheckIn = 0;
+    int departing = 0;
     for (const CustomerData& entry : game().currentLevel->customers) {
-        routed += (entry.preCheckIn != 0 || entry.preOrder > 0) ? 1 : 0;
+        preCheckIn += entry.preCheckIn != 0 ? 1 : 0;
+        departing += entry.postOrder > 0 ? 1 : 0;
     }
-    ASSERT_GT(routed, 0);
     if (auto* gate = StationOfKind<WelcomeGate>(StationKind::WelcomeGate)) {
-        EXPECT_EQ(gate->passedCount(), routed);
+        EXPECT_EQ(gate->passedCount(), preCheckIn);
+    }
+    if (auto* taxi = StationOfKind<TaxiMachine>(StationKind::TaxiMachine); taxi && departing) {
+        EXPECT_EQ(taxi->taxisCalled(), departing);
     }
     if (auto* fire = StationOfKind<Fireplace>(StationKind::Fireplace)) {
         EXPECT_GE(fire->burns(), 1);
         EXPECT_TRUE(fire->waitingCustomers.empty());
     }
-    if (auto* garden = StationOfKind<FlowerGarden>(StationKind::FlowerGarden)) {
-        EXPECT_TRUE(garden->waitingCustomers.empty());
+    for (StationKind kind : {StationKind::FlowerGarden, StationKind::SouvenirStall,
+                             StationKind::FloatStorage, StationKind::TaxiMachine}) {
+        if (auto* queue = StationOfKind<QueueStation>(kind)) {
+            EXPECT_TRUE(queue->waitingCustomers.empty()) << StationKindName(kind);
+            EXPECT_TRUE(queue->queueCustomers.empty()) << StationKindName(kind);
+        }
     }
     StepUntil([&] { return MainState() == "WinState"; }, 5 * 60);
 }
@@ -346,9 +371,11 @@ TEST_P(EarlyHotelWinTest, ScriptedPlayerWinsThroughTheHotelsOwnStation) {
 INSTANTIATE_TEST_SUITE_P(OtherHotels, EarlyHotelWinTest,
                          ::testing::Values(EarlyWin{2, 2, "WelcomeGate"},
                                            EarlyWin{3, 2, "Fireplace"},
-                                           EarlyWin{4, 3, "FlowerGarden"}),
+                                           EarlyWin{4, 3, "FlowerGarden"},
+                                           EarlyWin{4, 8, "FloatStorage"}),
                          [](const auto& info) {
-                             return "Hotel" + std::to_string(info.param.hotel);
+                             return "Hotel" + std::to_string(info.param.hotel) + "Level" +
+                                    std::to_string(info.param.level);
                          });
 
 }  // namespace
