@@ -21,6 +21,7 @@
 #include "engine/settings/settings.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/world_view.hpp"
 #include "online/game_services.hpp"
 #include "screens/economy/currency_state.hpp"
 #include "screens/economy/daily_reward.hpp"
@@ -182,8 +183,10 @@ engine::Routine LobbyState::DelayReward(engine::Ref<LobbyState> self) {
 
     engine::GameObject* from = self->levelText ? &self->levelText->gameObject() : nullptr;
     if (CurrencyState* bar = CurrencyState::Instance(eng); bar && from && coins > 0) {
+        // The bar's effects start from a world position: the level number's place on screen.
         const auto* rect = from->GetComponent<engine::RectTransform>();
-        const engine::Vec2 at = rect ? rect->ScreenRect().center() : engine::Vec2{};
+        const engine::Vec2 screen = rect ? rect->ScreenRect().center() : engine::Vec2{};
+        const engine::Vec2 at = eng.system<engine::WorldView>().ScreenToWorld(screen);
         bar->IncreaseCoinEffect({at.x, at.y, 0}, coins);
     }
     LobbyEffect* effect = self->lobbyEffect.get();

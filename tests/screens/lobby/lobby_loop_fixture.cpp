@@ -10,6 +10,7 @@
 #include "engine/screens/screen_machine.hpp"
 #include "engine/settings/settings.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "level/game_controller.hpp"
@@ -177,31 +178,40 @@ void LobbyLoopTest::DecideRunningLevel(bool win, int coins) {
 void LobbyLoopTest::LeaveResultToLobby(bool won) {
     const std::string button = won ? "WinContinueButton" : "LoseQuitButton";
     StepUntil([&] { return FindNamed(button) != nullptr; }, kFps * 5);
-    // The win's tally counts up first; presses within its first moments are ignored.
-    RealSeconds(4);
-    ASSERT_EQ(TapOn(button), engine::TapOutcome::Ui);
-    CloseAdvertIfShown();
+    // The win's tally counts up first and presses before it is done are ignored, and a
+    // full-screen advert may come over the screen: the player closes the advert once its close
+    // button is up and presses again until the screen goes.
+    RealSeconds(2);
+    // Held weakly: the level's scene goes away once a press is taken.
+    const engine::Ref<GameController> loop(GameController::Instance(eng()));
+    const std::string result = won ? "WinState" : "LoseState";
+    for (int look = 0; look < 40 && !SceneSettled("Menu"); ++look) {
+        if (CloseAdvertIfShown()) {
+            RealSeconds(0.5);
+        } else if (loop && loop->mainStateMachine &&
+                   loop->mainStateMachine->currentStateName() == result && FindNamed(button)) {
+            ASSERT_EQ(TapOn(button), engine::TapOutcome::Ui);
+            RealSeconds(1);
+        } else {
+            RealSeconds(0.5);
+        }
+    }
     ArriveInLobby();
 }
 
-void LobbyLoopTest::CloseAdvertIfShown() {
-    // A full-screen advert may come between the result and the lobby: the player waits for its
-    // close button and taps it.
-    for (int frame = 0; frame < kFps * 3; ++frame) {
-        AdCard* card = FindComponent<AdCard>();
-        if (card && card->gameObject().activeInHierarchy()) {
-            StepUntil([&] { return card->canClose(); }, kFps * 8);
-            engine::Button* close = card->closeButton();
-            ASSERT_NE(close, nullptr);
-            ASSERT_EQ(TapObject(&close->gameObject(), "the advert's close button"),
-                      engine::TapOutcome::Ui);
-            return;
-        }
-        if (SceneSettled("Menu")) {
-            return;
-        }
-        Frames(1);
+bool LobbyLoopTest::CloseAdvertIfShown() {
+    AdCard* card = FindComponent<AdCard>();
+    if (!card || !card->gameObject().activeInHierarchy() || card->isClosing()) {
+        return false;
     }
+    StepUntil([&] { return card->canClose(); }, kFps * (AdCard::kCloseAfterSeconds + 1));
+    engine::Button* close = card->closeButton();
+    EXPECT_NE(close, nullptr);
+    if (close) {
+        EXPECT_EQ(TapObject(&close->gameObject(), "the advert's close button"),
+                  engine::TapOutcome::Ui);
+    }
+    return true;
 }
 
 std::string LobbyLoopTest::ProgressText() {

@@ -61,8 +61,9 @@ protected:
     // Taps the target card's Play, then ends the running level at once: a win with `coins`
     // earned, or a loss. Steps until the result screen shows.
     void DecideRunningLevel(bool win, int coins = 150);
-    // Closes the full-screen advert when one shows (after its 5 s, as a player does).
-    void CloseAdvertIfShown();
+    // Closes the full-screen advert when one shows (after its 5 s, as a player does); returns
+    // whether one was up.
+    bool CloseAdvertIfShown();
     // Leaves the result screen through its menu button and waits for the lobby.
     void LeaveResultToLobby(bool won);
     // The hearts, coins and gems of the save.
