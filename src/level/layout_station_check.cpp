@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <sstream>
 
 namespace velmora {
 
@@ -92,6 +93,23 @@ void LayoutStationCheck::Placed(std::int32_t id, const std::string& name) {
     }
 }
 
+void LayoutStationCheck::BurnTimes(const LayoutStation& station, const std::string& field) {
+    for (const MachineData& machine : hotel_.machines) {
+        if (machine.id != station.id) {
+            continue;
+        }
+        for (std::size_t level = 0; level < machine.activeTimes.size(); ++level) {
+            if (!(machine.activeTimes[level] > 0)) {
+                std::ostringstream seconds;
+                seconds << machine.activeTimes[level];
+                problems_.Bad(field + "/id", machine.name + " burns a log for " + seconds.str() +
+                                                 " s at level " + std::to_string(level + 1) +
+                                                 " (its activeTimes): a fire must burn a while");
+            }
+        }
+    }
+}
+
 bool LayoutStationCheck::HandedOut(std::int32_t item) const {
     return item > 0 && std::any_of(layout_.stations.begin(), layout_.stations.end(),
                                    [&](const LayoutStation& s) {
@@ -173,11 +191,13 @@ void LayoutStationCheck::StationItems(const LayoutStation& station, const std::s
         case StationKind::WaterMachine:
         case StationKind::WaterManualMachine:
         case StationKind::WelcomeGate:
-        case StationKind::Fireplace:
         case StationKind::FlowerGarden:
         case StationKind::SouvenirStall:
         case StationKind::FloatStorage:
         case StationKind::TaxiMachine:
+            break;
+        case StationKind::Fireplace:
+            BurnTimes(station, field);
             break;
         case StationKind::SouvenirRefillMachine: {
             products = 0;

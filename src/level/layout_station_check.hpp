@@ -28,6 +28,8 @@ private:
     bool IsProduct(std::int32_t id) const;
     void InView(const std::string& field, engine::Vec2 p);
     void StationItems(const LayoutStation& station, const std::string& field);
+    // A fireplace's burning time at every level of its catalogue entry is above zero.
+    void BurnTimes(const LayoutStation& station, const std::string& field);
     // Whether a CleanRoom of the layout hands `item` out (a refill point's item).
     bool HandedOut(std::int32_t item) const;
     // A queue station's head place, and the exits of the departure stations, on the floor.

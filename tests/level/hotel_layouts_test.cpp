@@ -207,6 +207,24 @@ TEST(HotelLayoutsTest, BrokenStationLinksAreRefusedNamingTheField) {
     }
 }
 
+TEST(HotelLayoutsTest, AFireThatBurnsNoTimeAtSomeLevelIsRefused) {
+    HotelData lodge = Hotel(3);
+    for (MachineData& machine : lodge.machines) {
+        if (machine.id == 3803) {
+            machine.activeTimes[2] = 0;
+        }
+    }
+    std::string all;
+    for (const auto& problem : ValidateLevelLayout(Layout(3), lodge, "x")) {
+        all += problem.message + "\n";
+    }
+    EXPECT_NE(all.find("/stations/" + std::to_string(IndexOf(3, 3803)) +
+                       "/id: Fireplace burns a log for 0 s at level 3"),
+              std::string::npos)
+        << all;
+    EXPECT_TRUE(ValidateLevelLayout(Layout(3), Hotel(3), "x").empty());
+}
+
 TEST(HotelLayoutsTest, TwoStationsOfOneIdAreRefusedUnlessBothAreFlowerStations) {
     nlohmann::json doc = nlohmann::json::parse(LayoutText(4));
     nlohmann::json copy = doc["stations"][IndexOf(4, 4805)];
