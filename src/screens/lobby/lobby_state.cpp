@@ -17,6 +17,7 @@
 #include "engine/localization/localization.hpp"
 #include "engine/log/log.hpp"
 #include "engine/screens/screen_machine.hpp"
+#include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
@@ -42,12 +43,6 @@ void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     const engine::GameObject* o = object.get();
     return o && o->activeSelf();
-}
-
-void SetAlpha(engine::GameObject& fog, float alpha) {
-    if (auto* group = fog.GetComponent<engine::CanvasGroup>()) {
-        group->alpha = alpha;
-    }
 }
 
 }  // namespace
@@ -149,6 +144,12 @@ void LobbyState::OnEnable() {
 
 void LobbyState::OnDisable() {
     hintArmed_ = false;
+    // A fog change stops with the hub: it must not leave the screen covered.
+    if (fogBusy_) {
+        SetFog(false);
+        fogBusy_ = false;
+    }
+    fogRoutine_ = 0;
     // As a scene change does: pop-ups queued in the lobby's last moments never leak into what
     // comes next.
     if (MessageManager* bus = MessageManager::instance(engine())) {
@@ -398,9 +399,30 @@ void LobbyState::SwitchSub(const std::string& state) {
 void LobbyState::SetFog(bool shown) {
     Show(fog, shown);
     Show(blockRayCast, shown);
-    if (engine::GameObject* f = fog.get()) {
-        SetAlpha(*f, shown ? 1.0f : 0.0f);
+    engine::GameObject* f = fog.get();
+    auto* group = f ? f->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (group) {
+        engine().system<engine::Tweens>().KillTweensOf(*group);
+        group->alpha = 0;
     }
+    if (shown) {
+        FadeFog(1);
+    }
+}
+
+void LobbyState::FadeFog(float alpha) {
+    engine::GameObject* f = fog.get();
+    if (auto* group = f ? f->GetComponent<engine::CanvasGroup>() : nullptr) {
+        auto& tweens = engine().system<engine::Tweens>();
+        tweens.KillTweensOf(*group);
+        tweens.FadeTo(*group, alpha, kFogFadeSeconds).SetUnscaled();
+    }
+}
+
+engine::Routine LobbyState::FogClears(engine::Ref<LobbyState> self) {
+    co_await engine::wait::RealSeconds(kFogSeconds - kFogFadeSeconds);
+    self->FadeFog(0);
+    co_await engine::wait::RealSeconds(kFogFadeSeconds);
 }
 
 void LobbyState::ChangeWorldWithDelay(int index) {
@@ -425,7 +447,7 @@ engine::Routine LobbyState::FogChangeWorld(engine::Ref<LobbyState> self, int ind
     if (engine::ScreenMachine* machine = self->subStateMachine.get()) {
         machine->SwitchState(0);
     }
-    co_await engine::wait::RealSeconds(kFogSeconds);
+    co_await FogClears(self);
     self->SetFog(false);
     self->fogBusy_ = false;
     self->fogRoutine_ = 0;
@@ -440,7 +462,7 @@ engine::Routine LobbyState::FogChangeState(engine::Ref<LobbyState> self, std::st
     if (engine::ScreenMachine* machine = self->subStateMachine.get()) {
         machine->SwitchState(subState);
     }
-    co_await engine::wait::RealSeconds(kFogSeconds);
+    co_await FogClears(self);
     self->SetFog(false);
     self->fogBusy_ = false;
     self->fogRoutine_ = 0;

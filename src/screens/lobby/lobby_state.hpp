@@ -45,6 +45,7 @@ public:
     static constexpr double kHintAfterSeconds = 2;    // the play hint's initStamp
     static constexpr double kStepGapSeconds = 0.1;    // real time between arrival steps
     static constexpr double kFogDelaySeconds = 0.1;   // real time before a state change's fog
+    static constexpr double kFogFadeSeconds = 0.25;   // real time the fog takes to come or go
     static constexpr float kSidePadding = 6;          // canvas units above the first side button
     static constexpr float kSideSpacing = 20;         // canvas units between side buttons
     // Where the lobby's component sits in the "Menu" scene.
@@ -165,6 +166,8 @@ private:
     void SpawnPlayHint();
     void SwitchSub(const std::string& state);
     void SetFog(bool shown);
+    void FadeFog(float alpha);
+    static engine::Routine FogClears(engine::Ref<LobbyState> self);
     void BeginArrival();
     void ShowLobbyBar();
     int ActiveSideButtons() const;

@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/time/time_source.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas_group.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "online/game_services.hpp"
@@ -114,9 +115,14 @@ TEST_F(LobbyTest, TheHotelListOpensBehindTheFogInOrder) {
     EXPECT_TRUE(ShownAt("FogCanvas/Fog"));
     EXPECT_TRUE(ShownAt("FogCanvas/BlockRayCast"));
     EXPECT_EQ(SubState(), "EmptyState") << "the panel changes only once the fog covers the hub";
+    const auto fogAlpha = [&] {
+        return Object("FogCanvas/Fog")->GetComponent<engine::CanvasGroup>()->alpha;
+    };
+    EXPECT_LT(fogAlpha(), 1.0f) << "the fog is still coming";
     Seconds(0.65);
     EXPECT_EQ(SubState(), "SelectHotelState");
     EXPECT_TRUE(ShownAt("FogCanvas/Fog"));
+    EXPECT_FLOAT_EQ(fogAlpha(), 1.0f);
     Seconds(0.7);
     EXPECT_FALSE(ShownAt("FogCanvas/Fog"));
     EXPECT_FALSE(ShownAt("FogCanvas/BlockRayCast"));
