@@ -1,11 +1,16 @@
 #include "bots/planner_bot.hpp"
 
 #include <algorithm>
+#include <optional>
+
+#include "bots/planner_parts.hpp"
 
 namespace velmora {
 
 namespace {
 
+using planner::Fetch;
+using planner::Hands;
 using Station = LevelSnapshot::Station;
 
 // The most taps one decision gives: the clerk's queue takes a few jobs ahead, and a plan made too
@@ -13,6 +18,8 @@ using Station = LevelSnapshot::Station;
 constexpr std::size_t kMaxPlanTaps = 4;
 // Jobs already queued beyond which the reception waits for the next look.
 constexpr std::size_t kMaxQueuedTasks = 2;
+// Orders fetched for in one round: one a hand.
+constexpr int kMaxFetches = 2;
 
 BotTap TapStation(const Station& station) {
     return {station.screen, station.name};
@@ -31,6 +38,36 @@ const LevelSnapshot::Guest* Head(const LevelSnapshot& level, const char* line, c
 const Station* RoomWithId(const LevelSnapshot& level, int id) {
     for (const Station& s : level.stations) {
         if (s.kind == "RestRoom" && s.id == id) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+// A free room for a guest whose asked room is taken, when giving it another one pays: never when
+// the level counts guests served (only the asked room counts one), and only when the asked room
+// is not about to be free (a guest still stays in it, or the guest's patience is running low);
+// rooms other guests in the line asked for are kept for them.
+const Station* OtherFreeRoom(const LevelSnapshot& level, const LevelSnapshot::Guest& guest,
+                             const Station& asked) {
+    constexpr int kServedObjective = 3;
+    if (level.objectiveId == kServedObjective) {
+        return nullptr;
+    }
+    const bool longWait =
+        asked.state == "Occupied" || (guest.patience && guest.patience->phase >= 1);
+    if (!longWait) {
+        return nullptr;
+    }
+    for (const Station& s : level.stations) {
+        if (s.kind != "RestRoom" || s.state != "Idle") {
+            continue;
+        }
+        const bool askedByOther = std::any_of(
+            level.guests.begin(), level.guests.end(), [&](const LevelSnapshot::Guest& g) {
+                return g.name != guest.name && g.state == "PreCheckIn" && g.roomId == s.id;
+            });
+        if (!askedByOther) {
             return &s;
         }
     }
@@ -60,67 +97,221 @@ float Urgency(const LevelSnapshot& level, const Station& room) {
     return urgency;
 }
 
-// The items in hand, as a plan uses them up.
-struct Hands {
-    int items[2]{};
-    bool Holds(int item) const { return item > 0 && (items[0] == item || items[1] == item); }
-    int Free() const { return (items[0] == 0 ? 1 : 0) + (items[1] == 0 ? 1 : 0); }
-    void Take(int item) {
-        for (int& slot : items) {
-            if (slot == 0) {
-                slot = item;
-                return;
-            }
-        }
-    }
-    void Give(int item) {
-        for (int& slot : items) {
-            if (slot == item) {
-                slot = 0;
-                return;
-            }
-        }
-    }
-};
-
-// A machine ready to hand `station`'s product over at once: dispensers that brew by themselves
-// need a cup on them; every other station works for the clerk.
-bool ReadyToServe(const Station& station) {
-    return station.kind != "WaterMachine" || station.stock > 0;
+bool Contains(const std::vector<const Station*>& stations, const Station* station) {
+    return std::find(stations.begin(), stations.end(), station) != stations.end();
 }
 
-// The stations the clerk visits, in order, to come by `item` with the hands it has: the maker of
-// each missing input first. Empty when no open station makes it, or one that must make it is
-// not ready.
-std::vector<const Station*> FetchChain(const LevelSnapshot& level, int item, const Hands& hands,
-                                       int depth = 0) {
-    if (depth > 4) {
-        return {};  // a loop in the products' chain
+// A room's order and the visits that serve it.
+struct Need {
+    const Station* room;
+    int item;
+    float urgency;
+};
+
+// The round being planned: the visits in order, and the hands as they will be.
+struct Round {
+    Hands hands;
+    // Stations the clerk is still on its way to from an earlier round: not planned again.
+    std::vector<std::string> recent;
+    bool Sent(const Station* station) const {
+        return std::find(recent.begin(), recent.end(), station->name) != recent.end();
     }
-    for (const Station& maker : level.stations) {
-        if (!maker.unlocked || maker.kind == "RestRoom") {
+    std::vector<const Station*> visits;
+    std::vector<const Station*> served;  // rooms this round delivers to
+    std::vector<const Station*> stands;  // stands this round puts a flower on
+};
+
+// The fresh flower a room ordered goes to the room's pot: a wilted flower in it is taken out first
+// (a hand for it) and put on an empty stand afterwards. Returns the visits after the flower is in
+// hand, or nothing when the pot cannot take it now.
+std::optional<std::vector<const Station*>> FlowerDelivery(const LevelSnapshot& level,
+                                                          const Need& need, Round& round,
+                                                          const Station* emptied) {
+    const Station* pot = planner::PotOfRoom(level, need.room->name);
+    if (!pot || pot->heldItem == 0) {
+        return std::vector<const Station*>{need.room};
+    }
+    if (pot->heldItem == need.item || round.hands.Free() == 0) {
+        return std::nullopt;  // a fresh flower serves the order by itself; no hand for the old
+    }
+    const Station* stand = emptied ? emptied : planner::EmptyStand(level, round.stands);
+    if (!stand) {
+        return std::nullopt;
+    }
+    round.stands.push_back(stand);
+    return std::vector<const Station*>{pot, need.room, stand};
+}
+
+bool IsFlower(const LevelSnapshot& level, int item) {
+    for (const Station& s : level.stations) {
+        if (s.kind == "FlowerPotSpawn" &&
+            (std::find(s.makes.begin(), s.makes.end(), item) != s.makes.end() ||
+             s.rottenItemId == item)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Delivers what is in hand to the rooms that ordered it, and cleaning kits to dirty rooms.
+void DeliverHeld(const LevelSnapshot& level, const std::vector<Need>& orders,
+                 const std::vector<const Station*>& dirty, Round& round) {
+    for (const Need& need : orders) {
+        if (!round.hands.Holds(need.item) || round.Sent(need.room)) {
             continue;
         }
-        const auto at = std::find(maker.makes.begin(), maker.makes.end(), item);
-        if (at == maker.makes.end() || !ReadyToServe(maker)) {
+        if (IsFlower(level, need.item)) {
+            if (auto visits = FlowerDelivery(level, need, round, nullptr)) {
+                round.hands.Give(need.item);
+                round.visits.insert(round.visits.end(), visits->begin(), visits->end());
+                round.served.push_back(need.room);
+            }
             continue;
         }
-        if (maker.from.empty()) {
-            return {&maker};
-        }
-        const auto index =
-            std::min(static_cast<std::size_t>(at - maker.makes.begin()), maker.from.size() - 1);
-        const int input = maker.from[index];
-        if (hands.Holds(input)) {
-            return {&maker};
-        }
-        std::vector<const Station*> chain = FetchChain(level, input, hands, depth + 1);
-        if (!chain.empty()) {
-            chain.push_back(&maker);
-            return chain;
+        round.hands.Give(need.item);
+        round.visits.push_back(need.room);
+        round.served.push_back(need.room);
+    }
+    for (const Station* room : dirty) {
+        if (round.hands.Holds(room->cleanItemId) && !round.Sent(room)) {
+            round.hands.Give(room->cleanItemId);
+            round.visits.push_back(room);
+            round.served.push_back(room);
         }
     }
-    return {};
+}
+
+// Fetches for the most urgent orders not yet in hand, one a hand (both hands filled first, then
+// both delivered), and delivers them in the same round; a machine that works by itself is loaded
+// now and emptied on a later round.
+void FetchForOrders(const LevelSnapshot& level, const std::vector<Need>& orders, Round& round,
+                    int maxFetches) {
+    std::vector<const Station*> deliveries;
+    int fetches = 0;
+    for (const Need& need : orders) {
+        if (fetches >= maxFetches || round.hands.Free() == 0 || Contains(round.served, need.room)) {
+            continue;
+        }
+        Hands carrying = round.hands;
+        const Fetch fetch = planner::FetchItem(level, need.item, carrying);
+        if (fetch.empty() ||
+            std::any_of(fetch.stops.begin(), fetch.stops.end(), [&](const Station* s) {
+                return Contains(round.visits, s) || round.Sent(s);
+            })) {
+            continue;  // nothing gives it now, or a stop of this round already used
+        }
+        if (!fetch.inHand) {
+            round.visits.insert(round.visits.end(), fetch.stops.begin(), fetch.stops.end());
+            round.served.push_back(need.room);
+            ++fetches;
+            continue;
+        }
+        const bool flower = IsFlower(level, need.item);
+        if (flower && fetches > 0) {
+            continue;  // a flower may need the other hand for the pot's wilted one
+        }
+        Round after = round;
+        after.hands.Take(need.item);
+        std::vector<const Station*> delivery{need.room};
+        if (flower) {
+            const Station* emptied =
+                fetch.stops.back()->kind == "FlowerPotSpawn" ? fetch.stops.back() : nullptr;
+            auto visits = FlowerDelivery(level, need, after, emptied);
+            if (!visits) {
+                continue;
+            }
+            delivery = *visits;
+        }
+        round = after;
+        round.visits.insert(round.visits.end(), fetch.stops.begin(), fetch.stops.end());
+        deliveries.insert(deliveries.end(), delivery.begin(), delivery.end());
+        round.served.push_back(need.room);
+        ++fetches;
+        if (flower) {
+            break;
+        }
+    }
+    round.visits.insert(round.visits.end(), deliveries.begin(), deliveries.end());
+}
+
+// How close the guests in the check-in line who asked for `room` are to losing patience (as
+// Urgency), -1 when none asked for it.
+float CheckInUrgency(const LevelSnapshot& level, const Station& room) {
+    float urgency = -1;
+    for (const auto& guest : level.guests) {
+        if (guest.roomId == room.id && guest.state == "PreCheckIn" && !guest.timedOut) {
+            const float waited = guest.patience ? static_cast<float>(guest.patience->phase) +
+                                                      guest.patience->fraction
+                                                : 0.0f;
+            urgency = std::max(urgency, waited);
+        }
+    }
+    return urgency;
+}
+
+// Fetches the cleaning kit for the first dirty room not yet served, with a free hand.
+void PlanCleaning(const LevelSnapshot& level, const std::vector<const Station*>& dirty,
+                  Round& round) {
+    if (round.hands.Free() == 0) {
+        return;
+    }
+    for (const Station* room : dirty) {
+        if (Contains(round.served, room) || round.Sent(room)) {
+            continue;
+        }
+        if (const Station* kit = CleaningStation(level, room->cleanItemId);
+            kit && !round.Sent(kit) && !Contains(round.visits, kit)) {
+            round.visits.push_back(kit);
+            round.visits.push_back(room);
+            round.served.push_back(room);
+            round.hands.Take(room->cleanItemId);
+            round.hands.Give(room->cleanItemId);
+            return;
+        }
+    }
+}
+
+// Whether some room, dirty room, or stocked station wants `item` now.
+bool Wanted(const LevelSnapshot& level, int item) {
+    for (const Station& s : level.stations) {
+        if ((s.kind == "RestRoom" && ((s.state == "Occupied" && s.order.value_or(-1) == item) ||
+                                      (s.state == "Dirt" && s.cleanItemId == item))) ||
+            (s.kind == "SouvenirRefillMachine" && s.refillItemId == item)) {
+            return true;
+        }
+        if (std::find(s.from.begin(), s.from.end(), item) != s.from.end()) {
+            return true;  // an input of some machine
+        }
+    }
+    return false;
+}
+
+// What in hand nobody wants: flowers go back on an empty stand, anything else is thrown away
+// when both hands are full of it (the clerk would stand stuck otherwise).
+std::vector<BotTap> ClearHands(const LevelSnapshot& level, const Round& round) {
+    const LevelSnapshot::Clerk& clerk = *level.clerk;
+    std::vector<BotTap> taps;
+    bool allUnwanted = true;
+    for (int slot = 0; slot < 2; ++slot) {
+        const int item = round.hands.items[slot];
+        if (item == 0) {
+            allUnwanted = false;
+            continue;
+        }
+        if (Wanted(level, item)) {
+            allUnwanted = false;
+            continue;
+        }
+        if (IsFlower(level, item)) {
+            if (const Station* stand = planner::EmptyStand(level, round.stands)) {
+                return {TapStation(*stand)};
+            }
+        }
+    }
+    if (allUnwanted && clerk.handSlots.size() == 2 && !IsFlower(level, round.hands.items[0])) {
+        taps.push_back({clerk.handSlots[0].screen, clerk.handSlots[0].name});
+    }
+    return taps;
 }
 
 }  // namespace
@@ -130,33 +321,52 @@ std::vector<BotTap> PlannerBot::Decide(const LevelSnapshot& level, engine::Rando
         return {};
     }
     const LevelSnapshot::Clerk& clerk = *level.clerk;
+    const bool clerkFree = clerk.tasks.empty() && clerk.activeTaskDone;
+    std::erase_if(sent_, [&](const Sent& s) {
+        return clerkFree || s.remainTime - level.remainTime > kSentSeconds;
+    });
+    std::vector<std::string> recent;
+    for (const Sent& s : sent_) {
+        recent.push_back(s.station);
+    }
+    Round round;
+    round.recent = recent;
+    round.hands.items[0] = clerk.hands[0];
+    round.hands.items[1] = clerk.hands[1];
     std::vector<BotTap> taps;
-    // The reception first: a guest served at the desk frees a place in the line, and the clerk
-    // takes these jobs in turn after whatever it is doing.
+    auto send = [&](const Station& station) {
+        taps.push_back(TapStation(station));
+        sent_.push_back({station.name, level.remainTime});
+    };
+    // The hotel's own stations and the reception first: the guests wait on their way, and the
+    // clerk takes these jobs in turn after whatever it is doing.
     if (clerk.tasks.size() <= kMaxQueuedTasks) {
+        for (const Station* station : planner::ServeGuestStations(level, round.hands, recent)) {
+            send(*station);
+        }
         if (Head(level, "CheckOutLine", "PreCheckOut")) {
             const LevelSnapshot::Line* line = level.FindLine("CheckOutLine");
             taps.push_back({*line->screen, line->name});
         }
         if (const LevelSnapshot::Guest* guest = Head(level, "CheckInLine", "PreCheckIn")) {
-            const Station* asked = RoomWithId(level, guest->roomId);
-            if (asked && asked->state == "Idle") {
+            const Station* room = RoomWithId(level, guest->roomId);
+            if (room && room->state != "Idle") {
+                room = OtherFreeRoom(level, *guest, *room);
+            }
+            if (room) {
                 const LevelSnapshot::Line* line = level.FindLine("CheckInLine");
                 taps.push_back({*line->screen, line->name});
-                taps.push_back(TapStation(*asked));
+                taps.push_back(TapStation(*room));
             }
         }
     }
-    if (!clerk.tasks.empty()) {
-        return taps;  // the rooms' jobs are planned once the queued ones are under way
+    // The rooms' round is planned once the clerk has done its jobs: planned while it still
+    // works, what it is about to carry would be fetched twice.
+    if (!clerkFree || taps.size() >= kMaxPlanTaps) {
+        return taps;
     }
 
     // The rooms' needs, the most impatient guest first.
-    struct Need {
-        const Station* room;
-        int item;
-        float urgency;
-    };
     std::vector<Need> orders;
     std::vector<const Station*> dirty;
     for (const Station& s : level.stations) {
@@ -173,58 +383,38 @@ std::vector<BotTap> PlannerBot::Decide(const LevelSnapshot& level, engine::Rando
     std::stable_sort(orders.begin(), orders.end(),
                      [](const Need& a, const Need& b) { return a.urgency > b.urgency; });
 
-    Hands hands;
-    hands.items[0] = clerk.hands[0];
-    hands.items[1] = clerk.hands[1];
-    std::vector<const Station*> plan;
-    std::vector<const Station*> deliveries;
-    // What is already in hand goes to whoever ordered it, and cleaning kits to dirty rooms.
-    for (const Need& need : orders) {
-        if (hands.Holds(need.item)) {
-            hands.Give(need.item);
-            deliveries.push_back(need.room);
+    DeliverHeld(level, orders, dirty, round);
+    // A dirty room a guest in the check-in line asked for is cleaned before orders less urgent
+    // than that guest's wait: the line's patience runs out too.
+    std::stable_sort(dirty.begin(), dirty.end(), [&](const Station* a, const Station* b) {
+        return CheckInUrgency(level, *a) > CheckInUrgency(level, *b);
+    });
+    const float topOrder = orders.empty() ? -1.0f : orders.front().urgency;
+    const bool cleanFirst = !dirty.empty() && CheckInUrgency(level, *dirty.front()) > topOrder &&
+                            CheckInUrgency(level, *dirty.front()) >= 0;
+    if (cleanFirst) {
+        PlanCleaning(level, dirty, round);
+    }
+    FetchForOrders(level, orders, round, cleanFirst ? 1 : kMaxFetches);
+    if (round.visits.empty()) {
+        PlanCleaning(level, dirty, round);
+    }
+    if (round.visits.empty() && taps.empty()) {
+        for (const Station* station : planner::RestockAhead(level, round.hands, recent)) {
+            send(*station);
+        }
+        if (!taps.empty()) {
+            return taps;
         }
     }
-    for (const Station* room : dirty) {
-        if (hands.Holds(room->cleanItemId)) {
-            hands.Give(room->cleanItemId);
-            deliveries.push_back(room);
-        }
+    if (round.visits.empty() && taps.empty()) {
+        return ClearHands(level, round);
     }
-    // Then fetch for the most urgent orders not yet in hand, one hand each, and deliver after.
-    Hands fetching = hands;
-    for (const Need& need : orders) {
-        if (fetching.Free() == 0 ||
-            std::find(deliveries.begin(), deliveries.end(), need.room) != deliveries.end()) {
-            continue;
-        }
-        const std::vector<const Station*> chain = FetchChain(level, need.item, fetching);
-        if (chain.empty()) {
-            continue;
-        }
-        plan.insert(plan.end(), chain.begin(), chain.end());
-        fetching.Take(need.item);
-        deliveries.push_back(need.room);
-        break;  // one fetch a decision: the next look sees where the clerk stands
-    }
-    if (plan.empty() && fetching.Free() > 0) {
-        for (const Station* room : dirty) {
-            if (std::find(deliveries.begin(), deliveries.end(), room) != deliveries.end()) {
-                continue;
-            }
-            if (const Station* kit = CleaningStation(level, room->cleanItemId)) {
-                plan.push_back(kit);
-                deliveries.push_back(room);
-                break;
-            }
-        }
-    }
-    plan.insert(plan.end(), deliveries.begin(), deliveries.end());
-    for (const Station* station : plan) {
+    for (const Station* station : round.visits) {
         if (taps.size() >= kMaxPlanTaps) {
             break;
         }
-        taps.push_back(TapStation(*station));
+        send(*station);
     }
     return taps;
 }

@@ -175,6 +175,10 @@ LevelSnapshot::Station ReadStation(engine::Engine& engine, const MachineBase& st
     if (report.order >= 0 || report.kind == "RestRoom") {
         s.order = report.order;
     }
+    s.queued = report.queued;
+    s.assigned = report.assigned;
+    s.headAtPlace = report.headAtPlace;
+    s.heldItem = report.heldItem;
     s.screen = ScreenPoint(engine, station.gameObject());
     if (layout) {
         const auto site = std::find_if(layout->stations.begin(), layout->stations.end(),
@@ -183,6 +187,18 @@ LevelSnapshot::Station ReadStation(engine::Engine& engine, const MachineBase& st
             s.makes = site->itemIds;
             s.from = site->inputIds;
             s.cleanItemId = site->cleanItemId;
+            s.refillItemId = site->refillItemId;
+            s.rottenItemId = site->rottenItemId;
+            if (site->sourceId != 0) {
+                // Stations that share an id (pots, stands) are never a source: the first match.
+                const auto source = std::find_if(layout->stations.begin(), layout->stations.end(),
+                                                 [&](const LayoutStation& l) {
+                                                     return l.id == site->sourceId && !l.SharesId();
+                                                 });
+                if (source != layout->stations.end()) {
+                    s.source = source->name;
+                }
+            }
         }
     }
     return s;

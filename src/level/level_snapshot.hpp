@@ -77,6 +77,17 @@ struct LevelSnapshot {
         std::vector<int> makes;  // items it hands out (from the hotel's layout)
         std::vector<int> from;   // the input each of those is made from, when any
         int cleanItemId = 0;     // rooms and the cleaning station
+        // Stations with a queue of their own: guests standing in it, guests assigned to it
+        // (those still on their way included), and whether the head stands at its place.
+        int queued = 0;
+        int assigned = 0;
+        bool headAtPlace = false;
+        int heldItem = 0;  // flower pots and stands: the flower on show, 0 none
+        // The station this one is tied to: what a pick-up point hands out from, what a refill
+        // point restocks, the room a flower pot belongs to; empty when none.
+        std::string source;
+        int refillItemId = 0;  // refill points: the item the clerk brings
+        int rottenItemId = 0;  // flower pots and stands: what a fresh flower wilts into
     };
 
     std::string scene;

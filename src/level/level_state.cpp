@@ -128,6 +128,21 @@ Json Station(const LevelSnapshot::Station& station) {
     if (station.cleanItemId != 0) {
         s["cleanItemId"] = station.cleanItemId;
     }
+    s["queued"] = station.queued;
+    s["assigned"] = station.assigned;
+    s["headAtPlace"] = station.headAtPlace;
+    if (station.heldItem != 0) {
+        s["heldItem"] = station.heldItem;
+    }
+    if (!station.source.empty()) {
+        s["source"] = station.source;
+    }
+    if (station.refillItemId != 0) {
+        s["refillItemId"] = station.refillItemId;
+    }
+    if (station.rottenItemId != 0) {
+        s["rottenItemId"] = station.rottenItemId;
+    }
     return s;
 }
 

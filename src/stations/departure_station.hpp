@@ -21,6 +21,8 @@ public:
     static constexpr float kYellowSeconds = 7;
     static constexpr float kRedSeconds = 4;
     static constexpr int kHandOnMs = 100;  // the served guest's delay before it moves on
+    // Departing guests stand closer to their places before their head counts as arrived.
+    static constexpr float kDepartureHeadDistance = 0.1f;  // design units
 
     int receiptTableId = 0;  // the reception desk: the first patience phase
     int offsetQueue = -1;    // side of the next guest's first place: −1 left, +1 right
@@ -37,6 +39,7 @@ public:
     void Work() override;
     // Serves the head, if any (a running step ends now and serves it).
     void CompleteWork() override;
+    float HeadDistance() const override { return kDepartureHeadDistance; }
 
 protected:
     // Unlock, looks and the work time at the station's level, then the queue routine.

@@ -245,7 +245,7 @@ void Fireplace::Refill() {
 }
 
 StationReport Fireplace::Report() const {
-    StationReport report = MachineBase::Report();
+    StationReport report = QueueStation::Report();
     report.kind = KindName();
     report.state = burning_ ? "Working" : "Standby";
     report.stock = itemLeft;

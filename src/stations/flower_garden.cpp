@@ -83,7 +83,7 @@ void FlowerGarden::CompleteWork() {
 }
 
 StationReport FlowerGarden::Report() const {
-    StationReport report = MachineBase::Report();
+    StationReport report = QueueStation::Report();
     report.stock = static_cast<int>(queueCustomers.size());
     return report;
 }

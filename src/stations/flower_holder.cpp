@@ -53,6 +53,7 @@ StationReport FlowerHolder::Report() const {
     StationReport report = MachineBase::Report();
     report.state = MachineStateName(state);
     report.stock = FlowerId() != 0 ? 1 : 0;
+    report.heldItem = FlowerId();
     report.capacity = 1;
     return report;
 }

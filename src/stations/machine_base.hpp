@@ -32,6 +32,12 @@ struct StationReport {
     int capacity = 0;   // places for finished items (0: none)
     float workFraction = 0;  // the work clock's progress, 0..1 (0 when none runs)
     int order = -1;          // a room's order on show, -1 when none
+    // Stations with a queue of their own: guests standing in it, guests assigned to it (still
+    // walking there included), and whether its head stands at the head place.
+    int queued = 0;
+    int assigned = 0;
+    bool headAtPlace = false;
+    int heldItem = 0;  // flower pots and stands: the flower they hold, 0 none
 };
 
 // Base of every station of a level: the place the player taps to send the clerk to work. It

@@ -181,7 +181,15 @@ bool QueueStation::HeadAtPlace() const {
     const engine::Vec2 at = head->gameObject().transform().position().xy();
     const std::vector<engine::Vec2>& places = places_[static_cast<std::size_t>(SideOf(0))];
     const engine::Vec2 place = places.empty() ? PlacePosition(0).xy() : places.front();
-    return (at - place).Length() <= kHeadDistance * designUnit;
+    return (at - place).Length() <= HeadDistance() * designUnit;
+}
+
+StationReport QueueStation::Report() const {
+    StationReport report = MachineBase::Report();
+    report.queued = static_cast<int>(queueCustomers.size());
+    report.assigned = static_cast<int>(waitingCustomers.size());
+    report.headAtPlace = HeadAtPlace();
+    return report;
 }
 
 void QueueStation::PruneGone() {

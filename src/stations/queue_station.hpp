@@ -71,8 +71,12 @@ public:
 
     // The guest at the head of the queue (alive), or null.
     CustomerController* Head() const;
-    // Whether the head stands within kHeadDistance of its place.
+    // Whether the head stands within HeadDistance() of its place.
     bool HeadAtPlace() const;
+    // Design units from its place within which the head counts as arrived.
+    virtual float HeadDistance() const { return kHeadDistance; }
+    // The queue's guests and whether the head has arrived, beside the common part.
+    StationReport Report() const override;
     // World position of place `index` (0: the head place) before the floor search, on the side
     // SideOf(index) answers.
     engine::Vec3 PlacePosition(int index) const;

@@ -128,7 +128,7 @@ void SouvenirStall::CompleteWork() {
 }
 
 StationReport SouvenirStall::Report() const {
-    StationReport report = MachineBase::Report();
+    StationReport report = QueueStation::Report();
     report.stock = itemLeft;
     report.capacity = itemMax;
     return report;

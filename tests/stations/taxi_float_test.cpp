@@ -204,6 +204,32 @@ TEST_F(DepartureTest, EachSideOfTheQueueMovesUpOnItsOwnPlacesWhenTheHeadLeaves) 
     EXPECT_EQ(station.Head(), &second);
 }
 
+// Departing guests line up closer than at the other stations' queues: their head counts as
+// arrived only within a tenth of a design unit of its place.
+TEST_F(DepartureTest, TheHeadCountsAsArrivedOnlyWithinATenthOfADesignUnitOfItsPlace) {
+    EXPECT_FLOAT_EQ(DepartureStation::kDepartureHeadDistance, 0.1f);
+    EXPECT_LT(DepartureStation::kDepartureHeadDistance, QueueStation::kHeadDistance);
+    DepartureStation& station = Open(Departure::Taxi);
+    CustomerController& guest = Guest();
+    station.TakeCustomer(guest.gameObject());
+    ASSERT_GT(FramesUntil([&] { return station.HeadAtPlace(); }, 600), 0);
+    const auto* agent = guest.gameObject().GetComponent<engine::NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    const engine::Vec2 place = agent->destination();
+    const float z = guest.gameObject().transform().position().z;
+    struct Case {
+        float off;  // design units from the place
+        bool arrived;
+    };
+    for (const Case c : {Case{0.05f, true}, Case{0.15f, false}, Case{0.3f, false}}) {
+        SCOPED_TRACE(c.off);
+        guest.gameObject().transform().SetPosition({place.x + c.off * kUnit, place.y, z});
+        EXPECT_EQ(station.HeadAtPlace(), c.arrived);
+        EXPECT_EQ(station.Report().headAtPlace, c.arrived);
+        EXPECT_EQ(station.Report().queued, 1);
+    }
+}
+
 class FloatStorageCoins : public DepartureTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FloatStorageCoins, TheServedGuestPaysTheFloatsValueAndLeavesCarryingIt) {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level/level_snapshot.hpp"
+
+// The pieces the planner builds its rounds from: what is in hand, where an item comes from, and
+// the hotel's own stations on the guests' way. They read only the level's snapshot.
+namespace velmora::planner {
+
+using Station = LevelSnapshot::Station;
+
+// The items in hand, as a plan uses them up.
+struct Hands {
+    int items[2]{};
+    bool Holds(int item) const { return item > 0 && (items[0] == item || items[1] == item); }
+    int Free() const { return (items[0] == 0 ? 1 : 0) + (items[1] == 0 ? 1 : 0); }
+    void Take(int item);
+    void Give(int item);
+};
+
+// The stations the clerk visits, in order, to come by an item, and whether the item is in hand
+// at the end (a machine that works by itself or hands its product to a pick-up point does not
+// give it to the clerk at once: the item is fetched on a later round).
+struct Fetch {
+    std::vector<const Station*> stops;
+    bool inHand = true;
+    bool empty() const { return stops.empty(); }
+};
+
+// How to come by `item` with `hands`: a pick-up point that has it, a flower stand holding it, a
+// dispenser handing it out, or its maker (the maker of a missing input first). Empty when nothing
+// can give it now (a machine still working on it, no stand with a fresh flower left).
+Fetch FetchItem(const LevelSnapshot& level, int item, const Hands& hands, int depth = 0);
+
+// A station that hands `item` out for the asking: a dispenser such as the linen closet.
+const Station* Dispenser(const LevelSnapshot& level, int item);
+
+// The first open station of `kind`, or null.
+const Station* StationOfKind(const LevelSnapshot& level, const char* kind);
+
+// The refill point that restocks `station`, or null.
+const Station* RefillPointOf(const LevelSnapshot& level, const Station& station);
+
+// The flower pot of the room named `room`, or null.
+const Station* PotOfRoom(const LevelSnapshot& level, const std::string& room);
+
+// An open flower stand holding nothing, other than those in `taken`, or null.
+const Station* EmptyStand(const LevelSnapshot& level, const std::vector<const Station*>& taken);
+
+// The stations of the hotel's own kinds on the guests' way (the gate, the fire, the garden, the
+// stall, the taxi stand and the float storage) that need the clerk now, with what to visit first
+// (logs for the fire, souvenirs for the stall). `hands` is used up by what the plan carries;
+// `recent` names stations already sent for and not to be sent for again yet.
+std::vector<const Station*> ServeGuestStations(const LevelSnapshot& level, Hands& hands,
+                                               const std::vector<std::string>& recent);
+
+// Restocks of the fire and the stall before anyone waits at them, when the clerk has nothing
+// more pressing and a hand free.
+std::vector<const Station*> RestockAhead(const LevelSnapshot& level, Hands& hands,
+                                         const std::vector<std::string>& recent);
+
+}  // namespace velmora::planner
