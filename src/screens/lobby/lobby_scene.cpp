@@ -6,6 +6,7 @@
 #include "core/widgets/button_click_audio.hpp"
 #include "core/widgets/button_effect.hpp"
 #include "engine/engine.hpp"
+#include "engine/localization/localization.hpp"
 #include "engine/scene/scene_build_context.hpp"
 #include "engine/screens/screen_machine.hpp"
 #include "engine/ui/button.hpp"
@@ -88,6 +89,25 @@ void BuildPlayHint(engine::GameObject& hint) {
     engine::UiLayout::BuildInto(hint, layout->text);
 }
 
+// The hub's fixed labels in the player's language.
+void LocalizeLabels(engine::SceneBuildContext& context) {
+    auto& texts = context.engine().system<engine::Localization>();
+    const std::pair<const char*, std::pair<const char*, const char*>> kLabels[] = {
+        {"PlayButton/PlayLabel", {"play", "Play"}},
+        {"ShopButton/Label", {"shop", "Shop"}},
+        {"SideButtons/Content/UpgradeButton/Label", {"upgrade", "Upgrade"}},
+        {"SideButtons/Content/SwitchWorldButton/Label", {"hotels", "Hotels"}},
+        {"SideButtons/Content/FreeGemButton/Label", {"free_gems", "Free gems"}},
+        {"SideButtons/Content/DressRoomButton/Label", {"dress_room", "Dress room"}},
+    };
+    for (const auto& [path, text] : kLabels) {
+        engine::GameObject& label = Require(context, std::string(kHub) + "/" + path);
+        if (auto* t = label.GetComponent<engine::Text>()) {
+            t->text = texts.Get(text.first, text.second);
+        }
+    }
+}
+
 }  // namespace
 
 void BuildLobbyScene(engine::SceneBuildContext& context) {
@@ -138,6 +158,7 @@ void BuildLobbyScene(engine::SceneBuildContext& context) {
         engine::Ref<engine::GameObject>(Require(context, "FogCanvas/BlockRayCast"));
     lobby.playIcons = {"lobby_play_button", "lobby_play_hard", "lobby_play_super"};
     lobby.suggestPlayTut = BuildPlayHint;
+    LocalizeLabels(context);
     lobby.lobbyEffect = engine::Ref<LobbyEffect>(BuildLobbyEffect(*lobby.progressBox, lobby));
 
     // The side list scrolls vertically through its buttons.

@@ -74,6 +74,8 @@ void NewHotelState::OnEnable() {
             {name});
     }
     SetText("Window/HotelName", name);
+    SetText("Window/Title", Localized("new_hotel", "New hotel!"));
+    SetText("Window/NextButton/Label", Localized("next", "Next"));
     engine().system<CurrencyBarLink>().ChangeToEmpty();
 }
 
@@ -103,6 +105,10 @@ void ComingSoonState::Awake() {
 
 void ComingSoonState::OnEnable() {
     LevelPanelState::OnEnable();
+    SetText("Window/Title", Localized("coming_soon", "Coming Soon"));
+    SetText("Window/Body", Localized("coming_soon_des",
+                                     "You have opened every hotel! New hotels are on their way."));
+    SetText("Window/OkButton/Label", Localized("ok", "OK"));
     engine().system<CurrencyBarLink>().ChangeToEmpty();
 }
 

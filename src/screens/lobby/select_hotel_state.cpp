@@ -141,6 +141,7 @@ void SelectHotelState::Awake() {
 
 void SelectHotelState::OnEnable() {
     closing_ = false;
+    SetText("Window/Title", Localized("hotels", "Hotels"));
     if (CurrencyState* bar = CurrencyState::Instance(engine())) {
         bar->ChangeState("CoinState", true);
     }
