@@ -17,7 +17,6 @@
 #include "screens/economy/reward_panel.hpp"
 #include "screens/level/level_result_screens.hpp"
 #include "screens/level/play_panel_state.hpp"
-#include "screens/lobby/lobby_effect.hpp"
 #include "screens/lobby/new_hotel_state.hpp"
 
 namespace velmora::testing {
@@ -169,8 +168,11 @@ TEST_F(LobbyLoop, AKillRightAfterTheSettleKeepsTheCoinsAndTheCompletion) {
     RealSeconds(4);
     ASSERT_EQ(TapOn("WinContinueButton"), engine::TapOutcome::Ui);
     // The frame after the lobby's settle step: what is on disk then is all a kill leaves.
-    StepUntil([&] { return SceneSettled("Menu") && !levels().latestPassLevel; });
+    StepUntil([&] { return ActiveScene() == "Menu" && !levels().latestPassLevel; });
     Frames(1);
+    // The play button names the level just won until its number pops to the next one.
+    ASSERT_TRUE(lobby().levelText);
+    EXPECT_EQ(lobby().levelText->text, "Level 6");
     const int coins = Coins();
     const int hearts = Hearts();
     ASSERT_TRUE(levels().IsCompleted(1, 6));
@@ -179,6 +181,10 @@ TEST_F(LobbyLoop, AKillRightAfterTheSettleKeepsTheCoinsAndTheCompletion) {
     std::filesystem::copy(dir_.path(), killed.path(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
+    RealSeconds(0.7);
+    EXPECT_EQ(lobby().levelText->text, "Level 6");
+    RealSeconds(0.8);
+    EXPECT_EQ(lobby().levelText->text, "Level 7");
     // The old process's own goodbye must not reach the folder the new one reads.
     game_.reset();
     std::filesystem::remove_all(dir_.path());
