@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_layout.hpp"
 #include "screens/economy/currency_state.hpp"
+#include "screens/economy/free_gem_pack.hpp"
 #include "screens/economy/refill_energy_state.hpp"
 #include "screens/level/play_panel_state.hpp"
 #include "screens/lobby/lobby_effect.hpp"
@@ -99,6 +100,7 @@ void LocalizeLabels(engine::SceneBuildContext& context) {
         {"SideButtons/Content/SwitchWorldButton/Label", {"hotels", "Hotels"}},
         {"SideButtons/Content/FreeGemButton/Label", {"free_gems", "Free gems"}},
         {"SideButtons/Content/DressRoomButton/Label", {"dress_room", "Dress room"}},
+        {"SideButtons/Content/FreeGemStarterButton/Label", {"gift", "Gift"}},
     };
     for (const auto& [path, text] : kLabels) {
         engine::GameObject& label = Require(context, std::string(kHub) + "/" + path);
@@ -179,6 +181,11 @@ void BuildLobbyScene(engine::SceneBuildContext& context) {
     OnClick(*lobby.reputationNotiBtn, ref, &LobbyState::OnClickReputationNoti);
     OnClick(*lobby.settingBtn, ref, &LobbyState::OnClickSetting);
     OnClick(*lobby.shopIcon, ref, &LobbyState::OnClickShop);
+    // The one-time starter gift binds its own button.
+    engine::GameObject& gift = *Side(context, "FreeGemStarterButton");
+    gift.AddComponent<ButtonEffect>().shouldShrink = true;
+    gift.AddComponent<ButtonClickAudio>();
+    gift.AddComponent<FreeGemPack>();
     lobby.leftSideArrowUp->GetComponent<engine::Button>()
         ->onClick
         .AddListener([ref] {

@@ -13,6 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "online/game_services.hpp"
 #include "online/local_analytics.hpp"
+#include "screens/economy/free_gem_pack.hpp"
 #include "screens/lobby/lobby_test_fixture.hpp"
 #include "screens/lobby/world_map_controller.hpp"
 
@@ -159,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Hearts, LobbyNoticeTest,
                                            NoticeCase{0, 9000}));
 
 struct SideCase {
+    bool gift;  // the starter gift not taken yet
     int passed;
     int buttons;  // active side buttons the thresholds give
     bool arrows;
@@ -167,6 +169,7 @@ struct SideCase {
 class LobbySideArrowsTest : public LobbyTest, public ::testing::WithParamInterface<SideCase> {};
 
 TEST_P(LobbySideArrowsTest, ArrowsShowFromThreeSideButtons) {
+    eng().settings().SetInt(FreeGemPack::kSettingKey, GetParam().gift ? 0 : 1);
     Pass(1, GetParam().passed);
     OpenLobby();
     Seconds(0.5);
@@ -183,10 +186,13 @@ TEST_P(LobbySideArrowsTest, ArrowsShowFromThreeSideButtons) {
     EXPECT_EQ(lobby().sideScroll->enabled(), GetParam().arrows);
 }
 
-// Upgrade always; free gems past 5 passed levels, the hotel list past 8, the dress room past 9.
-INSTANTIATE_TEST_SUITE_P(Thresholds, LobbySideArrowsTest,
-                         ::testing::Values(SideCase{0, 1, false}, SideCase{6, 2, false},
-                                           SideCase{9, 3, true}, SideCase{10, 4, true}));
+// Upgrade always; free gems past 5 passed levels, the hotel list past 8, the dress room past 9;
+// the starter gift until it is taken.
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, LobbySideArrowsTest,
+    ::testing::Values(SideCase{false, 0, 1, false}, SideCase{false, 6, 2, false},
+                      SideCase{false, 9, 3, true}, SideCase{false, 10, 4, true},
+                      SideCase{true, 0, 2, false}, SideCase{true, 6, 3, true}));
 
 struct HintCase {
     int passed;
