@@ -84,17 +84,11 @@ const Station* CleaningStation(const LevelSnapshot& level, int cleanItem) {
     return nullptr;
 }
 
-// How close the guest of a room is to losing patience: its clock's phase plus the part of that
-// phase gone (0 fresh .. 3 out of patience); 0 when no guest of that room waits.
-float Urgency(const LevelSnapshot& level, const Station& room) {
-    float urgency = 0;
-    for (const auto& guest : level.guests) {
-        if (guest.roomId == room.id && guest.patience && guest.state == "Ordering") {
-            urgency = std::max(
-                urgency, static_cast<float>(guest.patience->phase) + guest.patience->fraction);
-        }
-    }
-    return urgency;
+// How close a room's order is to running out of patience: its clock's phase plus the part of
+// that phase gone (0 fresh .. 3 out of patience); 0 when no clock shows.
+float Urgency(const Station& room) {
+    return room.patience ? static_cast<float>(room.patience->phase) + room.patience->fraction
+                         : 0.0f;
 }
 
 bool Contains(const std::vector<const Station*>& stations, const Station* station) {
@@ -375,7 +369,7 @@ std::vector<BotTap> PlannerBot::Decide(const LevelSnapshot& level, engine::Rando
         }
         const int order = s.order.value_or(-1);
         if (s.state == "Occupied" && order > 0) {
-            orders.push_back({&s, order, Urgency(level, s)});
+            orders.push_back({&s, order, Urgency(s)});
         } else if (s.state == "Dirt" && s.work <= 0) {
             dirty.push_back(&s);  // a room whose cleaning runs needs no second kit
         }
@@ -402,6 +396,11 @@ std::vector<BotTap> PlannerBot::Decide(const LevelSnapshot& level, engine::Rando
     if (round.visits.empty() && taps.empty()) {
         for (const Station* station : planner::RestockAhead(level, round.hands, recent)) {
             send(*station);
+        }
+        if (taps.empty()) {
+            for (const Station* station : planner::LoadAhead(level, round.hands, recent)) {
+                send(*station);
+            }
         }
         if (!taps.empty()) {
             return taps;

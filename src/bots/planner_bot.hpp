@@ -16,8 +16,10 @@ namespace velmora {
 // the rooms that ordered it, and the most impatient order not in hand is fetched (the makers of
 // its inputs first, a machine that works by itself loaded and emptied later, a flower taken from a
 // stand and the pot's wilted one taken out and put back on the stand) and delivered in the same
-// round; a free hand with nothing ordered fetches the cleaning kit for a dirty room or restocks
-// the fire and the stall ahead. It reads only the level's snapshot and acts only by taps.
+// round, the most urgent order (by its clock) first; a dirty room a guest in line asked for is
+// cleaned first. With nothing ordered it fetches the cleaning kit for a dirty room, restocks the
+// fire and the stall, and runs the blender and the stew pot ahead. It reads only the level's
+// snapshot and acts only by taps.
 class PlannerBot : public BotPolicy {
 public:
     // Seconds of level time during which a station the clerk was sent to is not sent for again:

@@ -161,4 +161,21 @@ const Station* EmptyStand(const LevelSnapshot& level, const std::vector<const St
     return nullptr;
 }
 
+std::vector<const Station*> LoadAhead(const LevelSnapshot& level, const Hands& hands,
+                                      const std::vector<std::string>& recent) {
+    for (const Station& s : level.stations) {
+        const bool ahead =
+            s.kind == "AutoCooker" || (s.kind == "WaterManualMachine" && PickUpOf(level, s));
+        if (!ahead || !s.unlocked || s.state == "Working" || s.stock > 0 || s.makes.empty() ||
+            std::find(recent.begin(), recent.end(), s.name) != recent.end()) {
+            continue;
+        }
+        const Fetch fetch = FromMaker(level, s, s.makes.front(), hands, 0);
+        if (!fetch.empty()) {
+            return fetch.stops;
+        }
+    }
+    return {};
+}
+
 }  // namespace velmora::planner

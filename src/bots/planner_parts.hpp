@@ -61,4 +61,10 @@ std::vector<const Station*> ServeGuestStations(const LevelSnapshot& level, Hands
 std::vector<const Station*> RestockAhead(const LevelSnapshot& level, Hands& hands,
                                          const std::vector<std::string>& recent);
 
+// A machine whose items wait at a pick-up point or that works by itself (the blender, the stew
+// pot) run ahead while nothing is asked of the clerk: its items are ready when a room orders
+// them. Empty when every such machine is busy or stocked, or nothing can be brought to it now.
+std::vector<const Station*> LoadAhead(const LevelSnapshot& level, const Hands& hands,
+                                      const std::vector<std::string>& recent);
+
 }  // namespace velmora::planner

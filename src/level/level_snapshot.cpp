@@ -59,13 +59,10 @@ engine::Vec2 ScreenPoint(engine::Engine& engine, const engine::GameObject& objec
     return engine.system<engine::WorldView>().WorldToScreen(world);
 }
 
-std::optional<LevelSnapshot::Patience> ReadPatience(const CustomerController& guest) {
-    if (!guest.IsWaiting) {
-        return std::nullopt;
-    }
+// The clock of a wait of `elapsed` seconds with phases `w`.
+LevelSnapshot::Patience ReadClock(const WaitTimes& w, float elapsed) {
     LevelSnapshot::Patience p;
-    const WaitTimes& w = guest.waitTimes;
-    float t = guest.timeEslapse;
+    float t = elapsed;
     int phase = 0;
     while (phase < 2 && t >= w[static_cast<std::size_t>(phase)]) {
         t -= w[static_cast<std::size_t>(phase)];
@@ -74,11 +71,18 @@ std::optional<LevelSnapshot::Patience> ReadPatience(const CustomerController& gu
     const float length = w[static_cast<std::size_t>(phase)];
     p.phase = phase;
     p.fraction = length > 0 && length < CustomerController::kNoPatience ? t / length : 0.0f;
-    p.elapsed = guest.timeEslapse;
+    p.elapsed = elapsed;
     for (std::size_t i = 0; i < 3; ++i) {
         p.waitTimes[i] = w[i];
     }
     return p;
+}
+
+std::optional<LevelSnapshot::Patience> ReadPatience(const CustomerController& guest) {
+    if (!guest.IsWaiting) {
+        return std::nullopt;
+    }
+    return ReadClock(guest.waitTimes, guest.timeEslapse);
 }
 
 int WantedItem(const CustomerController& guest) {
@@ -179,6 +183,11 @@ LevelSnapshot::Station ReadStation(engine::Engine& engine, const MachineBase& st
     s.assigned = report.assigned;
     s.headAtPlace = report.headAtPlace;
     s.heldItem = report.heldItem;
+    if (report.order > 0 && report.orderWaitTimes[0] > 0) {
+        s.patience = ReadClock(
+            {report.orderWaitTimes[0], report.orderWaitTimes[1], report.orderWaitTimes[2]},
+            report.orderWaited);
+    }
     s.screen = ScreenPoint(engine, station.gameObject());
     if (layout) {
         const auto site = std::find_if(layout->stations.begin(), layout->stations.end(),

@@ -88,6 +88,7 @@ struct LevelSnapshot {
         std::string source;
         int refillItemId = 0;  // refill points: the item the clerk brings
         int rottenItemId = 0;  // flower pots and stands: what a fresh flower wilts into
+        std::optional<Patience> patience;  // rooms: the clock of the order on show
     };
 
     std::string scene;

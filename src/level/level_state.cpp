@@ -51,6 +51,13 @@ Json Level(const LevelSnapshot& s) {
     return l;
 }
 
+Json Patience(const LevelSnapshot::Patience& p) {
+    return {{"phase", p.phase},
+            {"fraction", p.fraction},
+            {"elapsed", p.elapsed},
+            {"waitTimes", Json::array({p.waitTimes[0], p.waitTimes[1], p.waitTimes[2]})}};
+}
+
 Json Guest(const LevelSnapshot::Guest& guest) {
     Json g;
     g["name"] = guest.name;
@@ -58,16 +65,7 @@ Json Guest(const LevelSnapshot::Guest& guest) {
     g["state"] = guest.state;
     g["position"] = Point(guest.position);
     g["screen"] = Point(guest.screen);
-    if (guest.patience) {
-        const auto& p = *guest.patience;
-        g["patience"] = {
-            {"phase", p.phase},
-            {"fraction", p.fraction},
-            {"elapsed", p.elapsed},
-            {"waitTimes", Json::array({p.waitTimes[0], p.waitTimes[1], p.waitTimes[2]})}};
-    } else {
-        g["patience"] = nullptr;
-    }
+    g["patience"] = guest.patience ? Patience(*guest.patience) : Json(nullptr);
     g["timedOut"] = guest.timedOut;
     g["isHappy"] = guest.isHappy;
     g["isLike"] = guest.isLike;
@@ -142,6 +140,9 @@ Json Station(const LevelSnapshot::Station& station) {
     }
     if (station.rottenItemId != 0) {
         s["rottenItemId"] = station.rottenItemId;
+    }
+    if (station.patience) {
+        s["patience"] = Patience(*station.patience);
     }
     return s;
 }

@@ -38,6 +38,10 @@ struct StationReport {
     int assigned = 0;
     bool headAtPlace = false;
     int heldItem = 0;  // flower pots and stands: the flower they hold, 0 none
+    // Rooms: seconds the order on show has waited, and the seconds of its patience's green,
+    // yellow and red phases (all 0 while no order shows).
+    float orderWaited = 0;
+    float orderWaitTimes[3]{};
 };
 
 // Base of every station of a level: the place the player taps to send the clerk to work. It

@@ -351,6 +351,12 @@ StationReport RestRoom::Report() const {
     report.kind = KindName();
     report.state = RoomStateName(state);
     report.order = currentActiveOrder;
+    if (currentActiveOrder > 0) {
+        report.orderWaited = static_cast<float>(engine::MicrosToSeconds(elapsed_));
+        for (std::size_t i = 0; i < 3; ++i) {
+            report.orderWaitTimes[i] = waitTimes[i];
+        }
+    }
     if (cleaning_ && workTotal_ > 0) {
         report.workFraction = std::clamp(
             static_cast<float>(static_cast<double>(workElapsed_) / static_cast<double>(workTotal_)),

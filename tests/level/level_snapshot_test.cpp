@@ -124,5 +124,45 @@ TEST_F(LevelSnapshotTest, TheGatesQueueAndItsOpeningShowAsTheyHappen) {
     EXPECT_TRUE(component->isOpen());
 }
 
+// A room's order shows its clock as a player sees it over the room: none before the order, then
+// the green phase running on with game time.
+TEST_F(LevelSnapshotTest, ARoomsOrderShowsItsPatienceClock) {
+    LoadLevel(1, 1);
+    StartPlay();
+    std::string asked;
+    StepUntil(
+        [&] {
+            const LevelSnapshot s = Snapshot();
+            const LevelSnapshot::Line* line = s.FindLine("CheckInLine");
+            if (!line || line->waiting.empty()) {
+                return false;
+            }
+            const LevelSnapshot::Guest* head = s.FindGuest(line->waiting.front());
+            for (const LevelSnapshot::Station& station : s.stations) {
+                if (head && head->state == "PreCheckIn" && station.kind == "RestRoom" &&
+                    station.id == head->roomId) {
+                    asked = station.name;
+                }
+            }
+            return !asked.empty();
+        },
+        60 * 30);
+    ASSERT_FALSE(asked.empty()) << "nobody came to check in";
+    EXPECT_FALSE(Of(asked).patience.has_value());
+    ASSERT_EQ(TapObject("CheckInLine"), engine::TapOutcome::World);
+    ASSERT_EQ(TapObject(asked), engine::TapOutcome::World);
+    StepUntil([&] { return Of(asked).order.value_or(-1) > 0; }, 60 * 30);
+    const LevelSnapshot::Station ordered = Of(asked);
+    ASSERT_GT(ordered.order.value_or(-1), 0) << "the room never ordered";
+    ASSERT_TRUE(ordered.patience.has_value());
+    EXPECT_EQ(ordered.patience->phase, 0);
+    EXPECT_GT(ordered.patience->waitTimes[0], 2.0f);
+    StepSeconds(2);
+    const LevelSnapshot::Station later = Of(asked);
+    ASSERT_TRUE(later.patience.has_value());
+    EXPECT_NEAR(later.patience->elapsed - ordered.patience->elapsed, 2.0f, 0.05f);
+    EXPECT_GT(later.patience->fraction, ordered.patience->fraction);
+}
+
 }  // namespace
 }  // namespace velmora::testing
