@@ -103,6 +103,20 @@ TEST_F(SelectHotelTest, ChoosingTheHotelOnShowStillRunsTheFogChange) {
     EXPECT_EQ(IslandOnShow(), 1);
 }
 
+TEST_F(SelectHotelTest, ASecondChoiceWithinASecondIsIgnored) {
+    Pass(1, 9);
+    OpenList();
+    auto* screen =
+        Object("SubCanvas/SubStateMachine/SelectHotelState")->GetComponent<SelectHotelState>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->OnClickChangeWorld(1));
+    Seconds(0.5);
+    EXPECT_FALSE(screen->OnClickChangeWorld(1));
+    EXPECT_FALSE(screen->OnClickChangeWorld(2)) << "a closed hotel is never chosen";
+    Seconds(0.6);
+    EXPECT_TRUE(screen->OnClickChangeWorld(1));
+}
+
 TEST_F(SelectHotelTest, CloseReturnsToTheHubBehindTheFog) {
     Pass(1, 9);
     OpenList();
