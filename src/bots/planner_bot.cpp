@@ -15,7 +15,7 @@ using Station = LevelSnapshot::Station;
 
 // The most taps one decision gives: the clerk's queue takes a few jobs ahead, and a plan made too
 // far ahead goes stale as guests come and go.
-constexpr std::size_t kMaxPlanTaps = 4;
+constexpr std::size_t kMaxPlanTaps = 6;
 // Jobs already queued beyond which the reception waits for the next look.
 constexpr std::size_t kMaxQueuedTasks = 2;
 // Orders fetched for in one round: one a hand.
@@ -338,11 +338,21 @@ std::vector<BotTap> PlannerBot::Decide(const LevelSnapshot& level, engine::Rando
         for (const Station* station : planner::ServeGuestStations(level, round.hands, recent)) {
             send(*station);
         }
-        if (Head(level, "CheckOutLine", "PreCheckOut")) {
+        // A room's order in its red phase goes before a guest at the desk still in its green.
+        const bool roomInRed =
+            std::any_of(level.stations.begin(), level.stations.end(), [](const Station& s) {
+                return s.kind == "RestRoom" && s.patience && s.patience->phase >= 2;
+            });
+        const auto deskCanWait = [&](const LevelSnapshot::Guest* guest) {
+            return roomInRed && guest->patience && guest->patience->phase == 0;
+        };
+        if (const LevelSnapshot::Guest* guest = Head(level, "CheckOutLine", "PreCheckOut");
+            guest && !deskCanWait(guest)) {
             const LevelSnapshot::Line* line = level.FindLine("CheckOutLine");
             taps.push_back({*line->screen, line->name});
         }
-        if (const LevelSnapshot::Guest* guest = Head(level, "CheckInLine", "PreCheckIn")) {
+        if (const LevelSnapshot::Guest* guest = Head(level, "CheckInLine", "PreCheckIn");
+            guest && !deskCanWait(guest)) {
             const Station* room = RoomWithId(level, guest->roomId);
             if (room && room->state != "Idle") {
                 room = OtherFreeRoom(level, *guest, *room);
