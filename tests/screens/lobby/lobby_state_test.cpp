@@ -20,11 +20,11 @@
 namespace velmora::testing {
 namespace {
 
-class SceneChangeProbe : public IMessageHandle {
+class MessageProbe : public IMessageHandle {
 public:
-    void Handle(const Message& message) override {
-        count += message.type == VekMessageType::OnChangeScene ? 1 : 0;
-    }
+    explicit MessageProbe(VekMessageType watched = VekMessageType::OnChangeScene) : type(watched) {}
+    void Handle(const Message& message) override { count += message.type == type ? 1 : 0; }
+    VekMessageType type;
     int count = 0;
 };
 
@@ -76,12 +76,26 @@ TEST_F(LobbyTest, DayPlayedHoldsOneEntryPerLocalDay) {
 
 TEST_F(LobbyTest, LeavingTheHubPublishesOnChangeScene) {
     OpenLobby();
-    SceneChangeProbe probe;
+    MessageProbe probe;
     auto connection =
         MessageManager::instance(eng())->Subscribe(VekMessageType::OnChangeScene, &probe);
     Frames(30);
     EXPECT_EQ(probe.count, 0) << "nothing is published while the hub stays";
     lobby().gameObject().SetActive(false);
+    EXPECT_EQ(probe.count, 1);
+}
+
+TEST_F(LobbyTest, ComingBackToTheHubAnnouncesTheHomeScreenASecondLater) {
+    OpenLobby();
+    Seconds(LobbyState::kFreezeGuardSeconds);
+    lobby().gameObject().SetActive(false);
+    MessageProbe probe(VekMessageType::OnGoToHomeScreen);
+    auto connection =
+        MessageManager::instance(eng())->Subscribe(VekMessageType::OnGoToHomeScreen, &probe);
+    lobby().gameObject().SetActive(true);
+    Seconds(0.9);
+    EXPECT_EQ(probe.count, 0) << "not before a second of game time";
+    Seconds(0.2);
     EXPECT_EQ(probe.count, 1);
 }
 
