@@ -66,6 +66,7 @@ void LobbyState::Awake() {
             if (event == engine::ApplicationEvent::Returned) {
                 if (LobbyState* lobby = self.get()) {
                     lobby->CatchUpEnergy();
+                    lobby->ScheduleFullEnergyNotice();
                 }
             }
         });

@@ -154,6 +154,7 @@ TEST_F(LobbyTest, ReturningFromTheBackgroundCreditsTheHeartsOfTheTimeAway) {
     clock->SetUtc(clock->UtcNow().AddSeconds(3 * 3600));
     app.Raise(engine::ApplicationEvent::Returned);
     EXPECT_EQ(data().Heart(), DataController::kMaxHearts);
+    EXPECT_EQ(lobby().fullEnergyNoticeSeconds(), -1) << "a full bar needs no notice";
 }
 
 struct NoticeCase {
