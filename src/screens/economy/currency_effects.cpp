@@ -212,7 +212,22 @@ void CurrencyState::Roll(Counter counter, std::int64_t from, std::int64_t to, do
         });
 }
 
-void CurrencyState::IncreaseCoinEffect(engine::Vec3 spawnPos, std::int32_t totalCoin) {
+void CurrencyState::HoldCoinGain(std::int32_t amount) {
+    const DataController* data = DataController::Instance(engine());
+    if (!data || amount <= 0) {
+        return;
+    }
+    if (!coinHeld_) {
+        coinHeld_ = true;
+        ++coinRolls_;
+    }
+    if (engine::Text* text = coinCount.get()) {
+        text->text = std::to_string(std::max<std::int64_t>(0, std::int64_t{data->Coin()} - amount));
+    }
+}
+
+void CurrencyState::IncreaseCoinEffect(engine::Vec3 spawnPos, std::int32_t totalCoin,
+                                       bool credited) {
     PlaySound(engine(), rewardClip);
     PropFlight flight;
     flight.firstSeconds = kPropSeconds;
@@ -221,7 +236,15 @@ void CurrencyState::IncreaseCoinEffect(engine::Vec3 spawnPos, std::int32_t total
     SpawnProps(coinProp.c_str(), kCoinProps, spawnPos, coinIcon, flight);
     const DataController* data = DataController::Instance(engine());
     const std::int64_t balance = data ? data->Coin() : 0;
-    Roll(Counter::Coin, balance, balance + totalCoin, kRollSeconds);
+    if (coinHeld_) {
+        coinHeld_ = false;
+        coinRolls_ = std::max(0, coinRolls_ - 1);
+    }
+    if (credited) {
+        Roll(Counter::Coin, std::max<std::int64_t>(0, balance - totalCoin), balance, kRollSeconds);
+    } else {
+        Roll(Counter::Coin, balance, balance + totalCoin, kRollSeconds);
+    }
 }
 
 void CurrencyState::IncreaseGemEffect(engine::Vec3 spawnPos, std::int32_t amount) {

@@ -82,8 +82,13 @@ public:
     // Hook: the shop belongs to the offers, which are not built; does nothing yet.
     void OnClickShop();
 
-    // Display-only gain effects from a world position; the caller changes the stored value.
-    void IncreaseCoinEffect(engine::Vec3 spawnPos, std::int32_t totalCoin);
+    // Display-only gain effects from a world position; the caller changes the stored value. A
+    // coin gain already `credited` (the lobby pays a win at once and shows it later) rolls the
+    // counter up from the balance before it instead of past the balance.
+    void IncreaseCoinEffect(engine::Vec3 spawnPos, std::int32_t totalCoin, bool credited = false);
+    // Keeps the coin counter at the balance before a credited gain of `amount` until
+    // IncreaseCoinEffect(..., credited = true) rolls it up (or the bar goes).
+    void HoldCoinGain(std::int32_t amount);
     void IncreaseGemEffect(engine::Vec3 spawnPos, std::int32_t amount);
     void IncreaseHeartEffect(engine::Vec3 spawnPos, std::int32_t amount);
     void UnlimitedHeart(engine::Vec3 spawnPos);
@@ -135,6 +140,7 @@ private:
     engine::RoutineId tick_ = 0;
     bool linked_ = false;  // this bar's actions are the ones in CurrencyBarLink
     int coinRolls_ = 0, gemRolls_ = 0, heartRolls_ = 0;  // rolls under way on each counter
+    bool coinHeld_ = false;  // HoldCoinGain holds the coin counter (counted in coinRolls_)
     engine::Ref<engine::GameObject> effects_;
 };
 

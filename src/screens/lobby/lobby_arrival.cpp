@@ -155,6 +155,10 @@ void LobbyState::SpawnDelayReward() {
     }
     latestPassLevel_ = settled.passed;
     MarksOf(gameObject()).settledWin = levels->totalCoinGain > 0;
+    // The coins are in the save already; the counter shows them when they land.
+    if (CurrencyState* bar = CurrencyState::Instance(eng); bar && levels->totalCoinGain > 0) {
+        bar->HoldCoinGain(levels->totalCoinGain);
+    }
     StartRoutine(DelayReward(engine::Ref<LobbyState>(*this)));
 }
 
@@ -187,7 +191,7 @@ engine::Routine LobbyState::DelayReward(engine::Ref<LobbyState> self) {
         const auto* rect = from->GetComponent<engine::RectTransform>();
         const engine::Vec2 screen = rect ? rect->ScreenRect().center() : engine::Vec2{};
         const engine::Vec2 at = eng.system<engine::WorldView>().ScreenToWorld(screen);
-        bar->IncreaseCoinEffect({at.x, at.y, 0}, coins);
+        bar->IncreaseCoinEffect({at.x, at.y, 0}, coins, /*credited=*/true);
     }
     LobbyEffect* effect = self->lobbyEffect.get();
     if (effect && from) {

@@ -160,6 +160,31 @@ TEST_F(CurrencyStateTest, ClockSetBackShowsALongerCountdownOrRestartsThePeriod) 
     EXPECT_EQ(record().heart, 3);
 }
 
+// The lobby pays a win as it arrives and shows the coins when they land: the counter keeps the
+// balance before the gain, even through a data change, and then rolls up to the balance, never
+// past it.
+TEST_F(CurrencyStateTest, ACreditedGainHoldsTheCounterThenRollsUpToTheBalance) {
+    record().coin = 100;
+    BuildOverlays();
+    Frames(1);
+    data().AddCoin(250);
+    bar().HoldCoinGain(250);
+    bar().UpdateStatus();
+    EXPECT_EQ(TextOf(bar().coinCount), "100");
+    Seconds(0.8);
+    bar().IncreaseCoinEffect({640, 400, 0}, 250, /*credited=*/true);
+    Seconds(0.9);
+    EXPECT_EQ(TextOf(bar().coinCount), "100");
+    Seconds(0.6);
+    const int rolling = std::stoi(TextOf(bar().coinCount));
+    EXPECT_GT(rolling, 100);
+    EXPECT_LT(rolling, 350);
+    Seconds(0.6);
+    EXPECT_EQ(TextOf(bar().coinCount), "350");
+    bar().UpdateStatus();
+    EXPECT_EQ(TextOf(bar().coinCount), "350");
+}
+
 TEST_F(CurrencyStateTest, CoinGainFliesFiveIconsThenRollsTheCounter) {
     record().coin = 100;
     BuildOverlays();

@@ -13,6 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "level/game_controller.hpp"
 #include "screens/economy/boost_script.hpp"
+#include "screens/economy/currency_state.hpp"
 #include "screens/economy/daily_reward.hpp"
 #include "screens/economy/reward_panel.hpp"
 #include "screens/level/level_result_screens.hpp"
@@ -61,8 +62,14 @@ TEST_F(LobbyLoop, TheFifthWinPaysItsCoinsOnceShowsFiveOfTenAndOpensTheSmallBox) 
     EXPECT_EQ(Coins(), before.coins + paid);
     EXPECT_EQ(Hearts(), 3);
     EXPECT_TRUE(levels().IsCompleted(1, 5));
+    // Paid at once, shown when the coins land on the counter.
+    const CurrencyState* bar = CurrencyState::Instance(eng());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->coinCount.get(), nullptr);
+    EXPECT_EQ(bar->coinCount->text, std::to_string(before.coins));
     EXPECT_EQ(FindComponent<RewardPanel>(), nullptr) << "the box waits for the animations";
     StepUntil([&] { return FindComponent<RewardPanel>() != nullptr; }, kFps * 4);
+    EXPECT_EQ(bar->coinCount->text, std::to_string(before.coins + paid));
     EXPECT_EQ(ProgressText(), "5/10");
     const RewardPanel* panel = FindComponent<RewardPanel>();
     ASSERT_NE(panel, nullptr);
