@@ -51,7 +51,8 @@ long long LevelFrameBudget(int limitTimeSeconds) {
 }
 
 BotPlayOutcome PlayRunningLevel(engine::Engine& engine, BotPolicy& bot, engine::Random& random,
-                                const LevelLayout* layout, long long maxFrames) {
+                                const LevelLayout* layout, long long maxFrames,
+                                SecondChances secondChances) {
     BotPlayOutcome outcome;
     const double start = engine::MicrosToSeconds(engine.time().gameMicros());
     for (long long frames = 0; frames < maxFrames;) {
@@ -72,8 +73,9 @@ BotPlayOutcome PlayRunningLevel(engine::Engine& engine, BotPolicy& bot, engine::
             TapButton(engine, "TargetPlayButton");
             wait = kSecondChanceFrames;
         } else if (level.phase == "ViolationShown" || level.phase == "AwaitingSecondChance") {
-            // Bots decline second chances: what is measured is the level's own difficulty.
-            if (!TapButton(engine, "SecondChanceCloseButton")) {
+            const bool took = secondChances == SecondChances::TakeFree &&
+                              TapButton(engine, "SecondChanceTutorial/ContinueButton");
+            if (!took && !TapButton(engine, "SecondChanceCloseButton")) {
                 TapButton(engine, "AdsSecondChanceCloseButton");
             }
             wait = kSecondChanceFrames;

@@ -25,13 +25,21 @@ struct BotPlayOutcome {
     std::string error;                  // why it stopped without an outcome
 };
 
+// What a bot does when play stops with a second-chance offer.
+enum class SecondChances {
+    Decline,   // every one: what is measured is the level's own difficulty
+    TakeFree,  // the player's very first one, which is free (the pop-up's button); then decline
+};
+
 // Lets `bot` play the level running in `engine` until its outcome is decided, through taps at
-// screen points only: it taps the target card's Play button when the card shows, declines every
-// second chance, and otherwise taps what the bot decides from the level's snapshot. Stops after
+// screen points only: it taps the target card's Play button when the card shows, answers a
+// second-chance offer as `secondChances` says, and otherwise taps what the bot decides from the
+// level's snapshot. Stops after
 // `maxFrames` (a level that never ends is reported, never waited on for ever). `layout` is the
 // hotel's floor plan, read from the shipped content when null.
 BotPlayOutcome PlayRunningLevel(engine::Engine& engine, BotPolicy& bot, engine::Random& random,
-                                const LevelLayout* layout, long long maxFrames);
+                                const LevelLayout* layout, long long maxFrames,
+                                SecondChances secondChances = SecondChances::Decline);
 
 // The floor plan of the running level's hotel from the shipped content, or none.
 std::optional<LevelLayout> RunningLevelLayout(engine::Engine& engine);

@@ -87,7 +87,7 @@ TEST_F(PlayPanel, UnlimitedEnergyStartsTheLevelWithoutSpendingAndTheWinGivesNoHe
     StepUntil([&] { return InLevel() && SceneSettled(ActiveScene()); });
     EXPECT_EQ(Hearts(), 0);
     EXPECT_FALSE(levels().heartSpent);
-    DecideRunningLevel(true);
+    PlayRunningLevelAs(BotPolicyKind::Planner, true);
     LeaveResultToLobby(true);
     EXPECT_EQ(Hearts(), 0);
     EXPECT_TRUE(levels().IsCompleted(1, 11));

@@ -4,9 +4,12 @@
 #include <stdexcept>
 
 #include "ads/ad_card.hpp"
+#include "bots/bot_play.hpp"
+#include "bots/bot_policy.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data.hpp"
 #include "engine/input/input_router.hpp"
+#include "engine/random/random.hpp"
 #include "engine/screens/screen_machine.hpp"
 #include "engine/settings/settings.hpp"
 #include "engine/ui/button.hpp"
@@ -144,35 +147,22 @@ void LobbyLoopTest::PlayFromLobby() {
     });
 }
 
-void LobbyLoopTest::DecideRunningLevel(bool win, int coins) {
-    StepUntil([&] { return FindNamed("TargetPlayButton") != nullptr; }, kFps * 5);
-    RealSeconds(0.5);
-    ASSERT_EQ(TapOn("TargetPlayButton"), engine::TapOutcome::Ui);
+void LobbyLoopTest::PlayRunningLevelAs(BotPolicyKind policy, bool expectWin) {
     GameController* loop = GameController::Instance(eng());
     ASSERT_NE(loop, nullptr);
-    StepUntil([&] { return loop->phase() == GameController::Phase::Playing; }, kFps * 5);
-    // The shortcut: the objective reached (or not) and the clock run out.
-    const LevelData& level = *loop->currentLevel;
-    std::int32_t* counters[] = {&loop->coinGain, &loop->likeGain, &loop->happyGain,
-                                &loop->servedGain};
-    if (win) {
-        *counters[std::clamp(level.objectiveId, 0, 3)] = level.objective;
-        loop->coinGain = std::max(loop->coinGain, coins);
-    }
-    loop->bonusTime = -level.limitTime;
-    // A loss offers a second chance first, which the player declines.
-    for (int frame = 0; frame < kFps * 20 && loop->phase() != GameController::Phase::Result;
-         frame += kFps / 4) {
-        if (!win && loop->phase() == GameController::Phase::AwaitingSecondChance) {
-            if (FindNamed("SecondChanceCloseButton")) {
-                TapOn("SecondChanceCloseButton");
-            } else if (FindNamed("AdsSecondChanceCloseButton")) {
-                TapOn("AdsSecondChanceCloseButton");
-            }
-        }
-        Frames(kFps / 4);
-    }
-    ASSERT_EQ(loop->phase(), GameController::Phase::Result);
+    ASSERT_TRUE(loop->currentLevel);
+    // A player through taps only: the planner plays to win (taking the free first second chance,
+    // as a player would), the idle bot lets the clock run out.
+    const std::unique_ptr<BotPolicy> bot = MakeBotPolicy(policy);
+    engine::Random random(kTestSeed, kBotRandomStream);
+    const auto layout = RunningLevelLayout(eng());
+    const BotPlayOutcome outcome =
+        PlayRunningLevel(eng(), *bot, random, layout ? &*layout : nullptr,
+                         LevelFrameBudget(loop->currentLevel->limitTime), SecondChances::TakeFree);
+    ASSERT_TRUE(outcome.ended) << outcome.error;
+    ASSERT_EQ(outcome.won.value_or(!expectWin), expectWin)
+        << "level " << loop->currentLevel->chapter << "_" << loop->currentLevel->id;
+    StepUntil([&] { return loop->phase() == GameController::Phase::Result; }, kFps * 10);
 }
 
 void LobbyLoopTest::LeaveResultToLobby(bool won) {

@@ -25,7 +25,7 @@ namespace velmora::testing {
 namespace {
 
 // From the lobby with `passed` levels of hotel 1 behind the player, plays the next one and wins
-// it with `coins`; returns the coins and hearts the save held on leaving the lobby.
+// it; returns the coins and hearts the save held on leaving the lobby.
 struct Before {
     int coins = 0;
     int hearts = 0;
@@ -35,7 +35,7 @@ class LobbyLoop : public LobbyLoopTest {
 protected:
     // With `overnight` the level is played across midnight, so that the arrival has a daily
     // reward to offer.
-    Before WinNextFromLobby(int passed, int hearts, int coins, bool overnight = false) {
+    Before WinNextFromLobby(int passed, int hearts, bool overnight = false) {
         HavePassed(1, passed);
         save().heart = hearts;
         ClaimedTodaysDailyReward();
@@ -48,7 +48,7 @@ protected:
             clock.SetUtc(
                 engine::DateTime(clock.UtcNow().micros() + engine::SecondsToMicros(86400)));
         }
-        DecideRunningLevel(true, coins);
+        PlayRunningLevelAs(BotPolicyKind::Planner, true);
         LeaveResultToLobby(true);
         return before;
     }
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(LobbyLoop, TheFifthWinPaysItsCoinsOnceShowsFiveOfTenAndOpensTheSmallBox) {
     // With four passed, Play loads the level at once and spends no heart, so none comes back.
-    const Before before = WinNextFromLobby(4, 3, 150);
+    const Before before = WinNextFromLobby(4, 3);
     const int paid = levels().totalCoinGain;
     ASSERT_GT(paid, 0);
     EXPECT_EQ(Coins(), before.coins + paid);
@@ -84,7 +84,7 @@ TEST_F(LobbyLoop, TheFifthWinPaysItsCoinsOnceShowsFiveOfTenAndOpensTheSmallBox) 
 }
 
 TEST_F(LobbyLoop, TheTenthWinReturnsTheSpentHeartShowsZeroOfTenAndOpensTheBigBox) {
-    const Before before = WinNextFromLobby(9, 3, 200);
+    const Before before = WinNextFromLobby(9, 3);
     const int paid = levels().totalCoinGain;
     EXPECT_EQ(Coins(), before.coins + paid);
     // The panel's Play spent one; the win gave it back.
@@ -107,7 +107,7 @@ TEST_F(LobbyLoop, ALossPaysNothingAndKeepsTheSpentHeart) {
     const int coins = Coins();
     PlayFromLobby();
     EXPECT_EQ(Hearts(), 2);
-    DecideRunningLevel(false);
+    PlayRunningLevelAs(BotPolicyKind::Idle, false);
     LeaveResultToLobby(false);
     RealSeconds(4);
     EXPECT_EQ(Coins(), coins);
@@ -123,7 +123,19 @@ TEST_F(LobbyLoop, TheLastRequiredLevelOpensTheNextHotelMovesTheLobbyThereAndOffe
     if (const auto first = HotelDataController::Instance(eng())->GetUpgradeProgress(2, 1)) {
         save().tutorialsData.push_back(first->first + first->second);
     }
-    const Before before = WinNextFromLobby(requirement - 1, 3, 220, true);
+    // A player this far has upgraded the hotel's rooms and machines (the planner needs them on
+    // the last required level).
+    const HotelData* first = HotelDataController::Instance(eng())->GetHotelDataById(1);
+    for (const RoomData& item : first->rooms) {
+        data().SetItemLevel(item.id, item.MaxLevel());
+    }
+    for (const MachineData& item : first->machines) {
+        data().SetItemLevel(item.id, item.MaxLevel());
+    }
+    for (const IngredientData& item : first->ingredients) {
+        data().SetItemLevel(item.id, item.MaxLevel());
+    }
+    const Before before = WinNextFromLobby(requirement - 1, 3, true);
     EXPECT_EQ(Coins(), before.coins + levels().totalCoinGain);
     ASSERT_TRUE(levels().currentLevel);
     EXPECT_EQ(levels().currentLevel->chapter, 2);
@@ -170,7 +182,7 @@ TEST_F(LobbyLoop, AKillRightAfterTheSettleKeepsTheCoinsAndTheCompletion) {
     TapSplashPlay("Menu");
     ArriveInLobby();
     PlayFromLobby();
-    DecideRunningLevel(true, 160);
+    PlayRunningLevelAs(BotPolicyKind::Planner, true);
     StepUntil([&] { return FindNamed("WinContinueButton") != nullptr; }, kFps * 5);
     RealSeconds(4);
     ASSERT_EQ(TapOn("WinContinueButton"), engine::TapOutcome::Ui);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/bot_policy.hpp"
 #include "core/booted_game.hpp"
 #include "data/data_controller.hpp"
 #include "data/game_data.hpp"
@@ -58,9 +59,9 @@ protected:
     // Taps the lobby's Play (and the pre-level panel's Play when it opens) and waits for the
     // level's scene.
     void PlayFromLobby();
-    // Taps the target card's Play, then ends the running level at once: a win with `coins`
-    // earned, or a loss. Steps until the result screen shows.
-    void DecideRunningLevel(bool win, int coins = 150);
+    // Lets a bot play the running level through taps, from the target card to the result screen:
+    // the planner to win it, the idle bot to lose it. Fails the test when the outcome differs.
+    void PlayRunningLevelAs(BotPolicyKind policy, bool expectWin);
     // Closes the full-screen advert when one shows (after its 5 s, as a player does); returns
     // whether one was up.
     bool CloseAdvertIfShown();

@@ -17,14 +17,11 @@
 namespace velmora::testing {
 namespace {
 
-// A player from a fresh save, through taps only: the first levels are played by the planner bot
-// (the one the balance report uses), the later ones, which the bot does not reliably win, are
-// decided by the level shortcut; between levels the player claims what the lobby offers, takes
-// an upgrade and presses Play, until the second hotel opens.
+// A player from a fresh save, through taps only: every level is played by the planner bot (the one
+// the balance report uses); between levels the player claims what the lobby offers, takes an
+// upgrade and presses Play, until the second hotel opens.
 class ScriptedPlayer : public LobbyLoopTest {
 protected:
-    static constexpr int kBotLevels = 6;  // hotel 1's levels the bot plays itself
-
     engine::GameObject* Panel(const char* state) {
         engine::Scene* scene = eng().scenes().activeScene();
         return scene ? scene->Find(std::string("SubCanvas/SubStateMachine/") + state) : nullptr;
@@ -33,26 +30,24 @@ protected:
         return TapObject(root ? root->FindChild(name) : nullptr, name);
     }
 
-    // Plays the level on screen; returns whether it was won.
+    // Plays the level on screen with the planner bot, through taps at screen points; returns
+    // whether it was won. Like a player it takes the free first second chance and declines the
+    // paid ones.
     bool PlayLevel() {
         GameController* loop = GameController::Instance(eng());
         EXPECT_NE(loop, nullptr);
         if (!loop) {
             return false;
         }
-        if (loop->currentLevel->chapter == 1 && loop->currentLevel->id <= kBotLevels) {
-            const std::unique_ptr<BotPolicy> bot = MakeBotPolicy(BotPolicyKind::Planner);
-            engine::Random random(kTestSeed, 7);
-            const auto layout = RunningLevelLayout(eng());
-            const BotPlayOutcome outcome =
-                PlayRunningLevel(eng(), *bot, random, layout ? &*layout : nullptr,
-                                 LevelFrameBudget(loop->currentLevel->limitTime));
-            EXPECT_TRUE(outcome.ended) << outcome.error;
-            StepUntil([&] { return loop->phase() == GameController::Phase::Result; }, kFps * 10);
-            return outcome.won.value_or(false);
-        }
-        DecideRunningLevel(true, 180);
-        return true;
+        const std::unique_ptr<BotPolicy> bot = MakeBotPolicy(BotPolicyKind::Planner);
+        engine::Random random(kTestSeed, kBotRandomStream);
+        const auto layout = RunningLevelLayout(eng());
+        const BotPlayOutcome outcome = PlayRunningLevel(
+            eng(), *bot, random, layout ? &*layout : nullptr,
+            LevelFrameBudget(loop->currentLevel->limitTime), SecondChances::TakeFree);
+        EXPECT_TRUE(outcome.ended) << outcome.error;
+        StepUntil([&] { return loop->phase() == GameController::Phase::Result; }, kFps * 10);
+        return outcome.won.value_or(false);
     }
 
     // From the lobby into the next level: whatever shows over the hub is answered first.
