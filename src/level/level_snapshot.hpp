@@ -86,8 +86,8 @@ struct LevelSnapshot {
         // The station this one is tied to: what a pick-up point hands out from, what a refill
         // point restocks, the room a flower pot belongs to; empty when none.
         std::string source;
-        int refillItemId = 0;  // refill points: the item the clerk brings
-        int rottenItemId = 0;  // flower pots and stands: what a fresh flower wilts into
+        int refillItemId = 0;              // refill points: the item the clerk brings
+        int rottenItemId = 0;              // flower pots and stands: what a fresh flower wilts into
         std::optional<Patience> patience;  // rooms: the clock of the order on show
     };
 
