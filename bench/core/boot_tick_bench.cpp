@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "common/bench_game.hpp"
 #include "core/game.hpp"
 #include "core/scene_controller.hpp"
 #include "data/data_controller.hpp"
@@ -18,22 +19,9 @@
 namespace {
 
 void BM_SplashSceneTick(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("velmora-boot-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     {
-        engine::EngineOptions options;
-        options.headless = true;
-        options.dataDir = dir;
-        options.timeSource = std::make_shared<engine::ManualTimeSource>();
-        options.seed = 1;
-        velmora::Game game(options);
-        engine::Engine& eng = game.engine();
-        // Without a backend the remote configuration is unavailable, as on a machine offline.
-        auto remote = std::make_unique<velmora::LocalRemoteConfig>();
-        remote->SetFetchStatus(velmora::RemoteFetchStatus::Unavailable);
-        eng.system<velmora::GameServices>().SetRemoteConfig(std::move(remote));
-        game.Boot();
+        bench::BenchGame booted("boot-bench", 1);
+        engine::Engine& eng = booted.eng();
         const bool ready = eng.StepUntil(
             [&eng] {
                 const engine::Scene* scene = eng.scenes().activeScene();
@@ -55,7 +43,6 @@ void BM_SplashSceneTick(benchmark::State& state) {
             state.counters["roots"] = static_cast<double>(eng.scenes().activeScene()->rootCount());
         }
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SplashSceneTick)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "common/bench_game.hpp"
 #include "core/game.hpp"
 #include "core/scene_controller.hpp"
 #include "data/data_controller.hpp"
@@ -62,23 +63,10 @@ public:
     // `guests` guest entries arriving `gapSeconds` apart, with room for all of them at the
     // entrance; 0 keeps the shipped level as it is.
     LevelRig(int hotel, int guests, float gapSeconds)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("velmora-level-bench-" + std::to_string(::getpid()) + "-" + std::to_string(hotel) +
-                "-" + std::to_string(guests))),
+        : game_("level-bench-" + std::to_string(hotel) + "-" + std::to_string(guests), 7),
           scene_(SceneName(hotel)),
           layout_(HotelLayout(hotel)) {
-        std::filesystem::create_directories(dir_);
-        engine::EngineOptions options;
-        options.headless = true;
-        options.dataDir = dir_;
-        options.timeSource = std::make_shared<engine::ManualTimeSource>();
-        options.seed = 7;
-        game_ = std::make_unique<velmora::Game>(options);
-        engine::Engine& eng = game_->engine();
-        auto remote = std::make_unique<velmora::LocalRemoteConfig>();
-        remote->SetFetchStatus(velmora::RemoteFetchStatus::Unavailable);
-        eng.system<velmora::GameServices>().SetRemoteConfig(std::move(remote));
-        game_->Boot();
+        engine::Engine& eng = game_.eng();
         ok_ = eng.StepUntil(
             [&eng] {
                 const auto* data = velmora::DataController::Instance(eng);
@@ -143,13 +131,9 @@ public:
             }
         }
     }
-    ~LevelRig() {
-        game_.reset();
-        std::filesystem::remove_all(dir_);
-    }
 
     bool ok() const { return ok_; }
-    engine::Engine& eng() { return game_->engine(); }
+    engine::Engine& eng() { return game_.eng(); }
 
     // A steady player who gives the clerk one job at a time, as a person would: delivers what a
     // room ordered once the clerk holds it, checks guests out and in (to the room each asks
@@ -452,10 +436,9 @@ private:
         return 0;
     }
 
-    std::filesystem::path dir_;
+    bench::BenchGame game_;
     std::string scene_;
     velmora::LevelLayout layout_;
-    std::unique_ptr<velmora::Game> game_;
     bool ok_ = false;
     int turn_ = 0;
     int itemsTaken_ = 0;

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "common/bench_game.hpp"
 #include "core/game.hpp"
 #include "core/queue_popup_controller.hpp"
 #include "core/scene_controller.hpp"
@@ -29,21 +30,9 @@ bool Settled(engine::Engine& eng, const std::string& name) {
 }
 
 void BM_LobbyArrivalAfterWin(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("velmora-arrival-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     {
-        engine::EngineOptions options;
-        options.headless = true;
-        options.dataDir = dir;
-        options.timeSource = std::make_shared<engine::ManualTimeSource>();
-        options.seed = 1;
-        velmora::Game game(options);
-        engine::Engine& eng = game.engine();
-        auto remote = std::make_unique<velmora::LocalRemoteConfig>();
-        remote->SetFetchStatus(velmora::RemoteFetchStatus::Unavailable);
-        eng.system<velmora::GameServices>().SetRemoteConfig(std::move(remote));
-        game.Boot();
+        bench::BenchGame booted("arrival-bench", 1);
+        engine::Engine& eng = booted.eng();
         bool ready = eng.StepUntil([&eng] { return Settled(eng, "Splash"); }, 60 * 60);
         auto* data = velmora::DataController::Instance(eng);
         auto* levels = velmora::LevelDataController::Instance(eng);
@@ -90,7 +79,6 @@ void BM_LobbyArrivalAfterWin(benchmark::State& state) {
             state.counters["coins"] = data->Coin();
         }
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LobbyArrivalAfterWin)->Unit(benchmark::kMicrosecond)->Iterations(200);
 

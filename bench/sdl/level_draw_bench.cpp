@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "common/bench_game.hpp"
 #include "core/game.hpp"
 #include "core/scene_controller.hpp"
 #include "data/data_controller.hpp"
@@ -34,37 +35,17 @@ constexpr int kGuests = 20;
 // in the level, with both boost effects popping; then drawn offscreen.
 class BusyLevel {
 public:
-    BusyLevel(int width, int height)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("velmora-level-draw-bench-" + std::to_string(::getpid()) + "-" +
-                std::to_string(width))) {
-        std::filesystem::create_directories(dir_);
-        engine::EngineOptions options;
-        options.headless = true;
-        options.dataDir = dir_;
-        options.timeSource = std::make_shared<engine::ManualTimeSource>();
-        options.seed = 11;
-        game_ = std::make_unique<velmora::Game>(options);
-        engine::Engine& eng = game_->engine();
-        auto remote = std::make_unique<velmora::LocalRemoteConfig>();
-        remote->SetFetchStatus(velmora::RemoteFetchStatus::Unavailable);
-        eng.system<velmora::GameServices>().SetRemoteConfig(std::move(remote));
-        game_->Boot();
-        renderer_ = std::make_unique<engine::sdl::OffscreenRenderer>(eng, width, height);
+    BusyLevel(int width, int height) : game_("level-draw-bench-" + std::to_string(width), 11) {
+        renderer_ = std::make_unique<engine::sdl::OffscreenRenderer>(game_.eng(), width, height);
         error_ = Prepare();
     }
-    ~BusyLevel() {
-        renderer_.reset();
-        game_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~BusyLevel() { renderer_.reset(); }
 
     // Empty when the level is ready to draw, else what went wrong.
     const std::string& error() const { return error_; }
     engine::sdl::OffscreenRenderer& renderer() { return *renderer_; }
     int activeGuests() {
-        const auto* spawner = velmora::CustomerFactory::Instance(game_->engine());
+        const auto* spawner = velmora::CustomerFactory::Instance(game_.eng());
         return spawner ? static_cast<int>(spawner->activeCustomers().size()) : 0;
     }
 
@@ -73,7 +54,7 @@ private:
         if (!renderer_->ok()) {
             return "no offscreen renderer: " + renderer_->error();
         }
-        engine::Engine& eng = game_->engine();
+        engine::Engine& eng = game_.eng();
         const bool booted = eng.StepUntil(
             [&eng] {
                 const auto* data = velmora::DataController::Instance(eng);
@@ -132,8 +113,7 @@ private:
         return {};
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<velmora::Game> game_;
+    bench::BenchGame game_;
     std::unique_ptr<engine::sdl::OffscreenRenderer> renderer_;
     std::string error_;
 };

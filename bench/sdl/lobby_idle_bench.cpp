@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "common/bench_game.hpp"
 #include "core/game.hpp"
 #include "core/scene_controller.hpp"
 #include "data/data_controller.hpp"
@@ -29,34 +30,14 @@ namespace {
 
 class IdleLobby {
 public:
-    IdleLobby(int width, int height)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("velmora-lobby-idle-bench-" + std::to_string(::getpid()) + "-" +
-                std::to_string(width))) {
-        std::filesystem::create_directories(dir_);
-        engine::EngineOptions options;
-        options.headless = true;
-        options.dataDir = dir_;
-        options.timeSource = std::make_shared<engine::ManualTimeSource>();
-        options.seed = 5;
-        game_ = std::make_unique<velmora::Game>(options);
-        engine::Engine& eng = game_->engine();
-        auto remote = std::make_unique<velmora::LocalRemoteConfig>();
-        remote->SetFetchStatus(velmora::RemoteFetchStatus::Unavailable);
-        eng.system<velmora::GameServices>().SetRemoteConfig(std::move(remote));
-        game_->Boot();
-        renderer_ = std::make_unique<engine::sdl::OffscreenRenderer>(eng, width, height);
+    IdleLobby(int width, int height) : game_("lobby-idle-bench-" + std::to_string(width), 5) {
+        renderer_ = std::make_unique<engine::sdl::OffscreenRenderer>(game_.eng(), width, height);
         error_ = Prepare();
     }
-    ~IdleLobby() {
-        renderer_.reset();
-        game_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    ~IdleLobby() { renderer_.reset(); }
 
     const std::string& error() const { return error_; }
-    engine::Engine& eng() { return game_->engine(); }
+    engine::Engine& eng() { return game_.eng(); }
     engine::sdl::OffscreenRenderer& renderer() { return *renderer_; }
 
 private:
@@ -102,8 +83,7 @@ private:
         return {};
     }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<velmora::Game> game_;
+    bench::BenchGame game_;
     std::unique_ptr<engine::sdl::OffscreenRenderer> renderer_;
     std::string error_;
 };
