@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "bots/bot_play.hpp"
+#include "bots/bot_policy.hpp"
 #include "data/customer_data.hpp"
 #include "data/level_data.hpp"
 #include "engine/log/log.hpp"
+#include "engine/random/random.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/screens/screen_machine.hpp"
 #include "engine/storage/file_io.hpp"
@@ -137,200 +140,27 @@ INSTANTIATE_TEST_SUITE_P(OtherHotels, EveryHotelLevelTest, ::testing::ValuesIn(A
                          });
 
 // ---------------------------------------------------------------------------------------------
-// A scripted player: it reads what a player sees (guests, rooms, stations) and taps, one job for
-// the clerk at a time.
-
-class ScriptedHotelPlayTest : public HotelLevelTest {
-protected:
-    bool ClerkIdle() {
-        AssistantCharacter& c = clerk();
-        if (c.capacity() > 0 && c.commandAt(c.firstIndex())) {
-            return false;
-        }
-        Command* active = c.activeCommand();
-        return !active || active->IsCompleted();
-    }
-    const LayoutStation* MakerOf(int item) const {
-        for (const LayoutStation& site : layout_.stations) {
-            if (std::find(site.itemIds.begin(), site.itemIds.end(), item) != site.itemIds.end() &&
-                site.kind != StationKind::FlowerPotRoom) {
-                return &site;
-            }
-        }
-        return DispenserOf(item);
-    }
-    // Where the clerk goes next to come by `item`: a pick-up point that holds it, else its maker.
-    const LayoutStation* NextStationFor(int item) {
-        const LayoutStation* maker = MakerOf(item);
-        if (!maker) {
-            return nullptr;
-        }
-        for (const LayoutStation& site : layout_.stations) {
-            if (site.kind == StationKind::TakeAwayMachine && site.sourceId == maker->id &&
-                station(maker->name).Report().stock > 0) {
-                return &site;
-            }
-        }
-        return maker;
-    }
-    std::vector<RestRoom*> OpenRooms() {
-        std::vector<RestRoom*> rooms;
-        for (const LayoutStation& site : layout_.stations) {
-            if (site.kind == StationKind::RestRoom) {
-                if (auto* r = object(site.name).GetComponent<RestRoom>()) {
-                    rooms.push_back(r);
-                }
-            }
-        }
-        return rooms;
-    }
-    CustomerController* Head(const std::vector<engine::ObjectId>& waiting, CustomerState state) {
-        if (waiting.empty()) {
-            return nullptr;
-        }
-        CustomerController* g = spawner().Guest(waiting.front());
-        return g && g->state == state && !g->isTimedOut() ? g : nullptr;
-    }
-    bool Tap(const std::string& name) {
-        taps_.push_back(name);
-        return TapObject(name) == engine::TapOutcome::World;
-    }
-    bool Tapped(const std::string& name) const {
-        return std::find(taps_.begin(), taps_.end(), name) != taps_.end();
-    }
-
-    const LayoutStation* RefillPointOf(int id) const {
-        for (const LayoutStation& site : layout_.stations) {
-            if (site.kind == StationKind::SouvenirRefillMachine && site.sourceId == id) {
-                return &site;
-            }
-        }
-        return nullptr;
-    }
-    // The hotel's own stations on the guests' way, when they need the clerk.
-    bool ServeGuestStations() {
-        if (auto* gate = StationOfKind<WelcomeGate>(StationKind::WelcomeGate);
-            gate && gate->isMachineUnlocked && !gate->isOpen() && !gate->queueCustomers.empty()) {
-            return Tap(gate->gameObject().name());
-        }
-        if (auto* fire = StationOfKind<Fireplace>(StationKind::Fireplace);
-            fire && fire->isMachineUnlocked && !fire->burning() && !fire->queueCustomers.empty()) {
-            if (fire->itemLeft > 0) {
-                return Tap(fire->gameObject().name());
-            }
-            const LayoutStation* rack = RefillPointOf(fire->id);
-            if (rack && clerk().HaveItem(rack->refillItemId)) {
-                return Tap(rack->name);
-            }
-            if (const LayoutStation* pile = rack ? DispenserOf(rack->refillItemId) : nullptr;
-                pile && clerk().CanHoldItem()) {
-                return Tap(pile->name);
-            }
-        }
-        if (auto* garden = StationOfKind<FlowerGarden>(StationKind::FlowerGarden);
-            garden && garden->isMachineUnlocked && garden->HeadAtPlace()) {
-            return Tap(garden->gameObject().name());
-        }
-        for (StationKind kind : {StationKind::TaxiMachine, StationKind::FloatStorage}) {
-            if (auto* departure = StationOfKind<QueueStation>(kind);
-                departure && departure->isMachineUnlocked && departure->HeadAtPlace()) {
-                return Tap(departure->gameObject().name());
-            }
-        }
-        return false;
-    }
-    const LayoutStation* DispenserOf(int item) const {
-        for (const LayoutStation& site : layout_.stations) {
-            if (site.kind == StationKind::CleanRoom && site.cleanItemId == item) {
-                return &site;
-            }
-        }
-        return nullptr;
-    }
-
-    bool PlayerActs() {
-        if (!ClerkIdle()) {
-            return false;
-        }
-        AssistantCharacter& c = clerk();
-        const std::vector<RestRoom*> rooms = OpenRooms();
-        for (RestRoom* r : rooms) {
-            const int order = r->CurrentActiveOrder();
-            if (r->state == RoomState::Occupied && order > 0 && c.HaveItem(order)) {
-                return Tap(r->gameObject().name());
-            }
-            if (r->state == RoomState::Dirt && c.HaveItem(r->cleanItemId)) {
-                return Tap(r->gameObject().name());
-            }
-        }
-        if (ServeGuestStations()) {
-            return true;
-        }
-        if (Head(spawner().lines.waitingOutCustomers(), CustomerState::PreCheckOut)) {
-            return Tap("CheckOutLine");
-        }
-        if (CustomerController* g =
-                Head(spawner().lines.waitingCustomers(), CustomerState::PreCheckIn)) {
-            const LayoutStation* asked = Site(g->customerData.roomId);
-            auto* r = asked ? object(asked->name).GetComponent<RestRoom>() : nullptr;
-            if (r && r->state == RoomState::Idle) {
-                Tap("CheckInLine");
-                return Tap(asked->name);
-            }
-        }
-        if (!c.CanHoldItem()) {
-            return false;
-        }
-        for (RestRoom* r : rooms) {
-            const int order = r->CurrentActiveOrder();
-            if (r->state == RoomState::Occupied && order > 0 && !c.HaveItem(order)) {
-                if (const LayoutStation* maker = NextStationFor(order)) {
-                    return Tap(maker->name);
-                }
-            }
-        }
-        for (RestRoom* r : rooms) {
-            if (r->state == RoomState::Dirt && !c.HaveItem(r->cleanItemId)) {
-                if (const LayoutStation* cleaner = Site(r->cleanRoomId)) {
-                    return Tap(cleaner->name);
-                }
-            }
-        }
-        return false;
-    }
-    void PlayUntilOver(int maxFrames) {
-        for (int frames = 0; !game().won() && frames < maxFrames;) {
-            if (game().phase() > GameController::Phase::Playing && !game().won() &&
-                game().phase() != GameController::Phase::Ending) {
-                return;
-            }
-            if (PlayerActs()) {
-                frames += 1;
-            } else {
-                Step(5);
-                frames += 5;
-            }
-        }
-    }
-
-    std::vector<std::string> taps_;
-};
+// An early level of each hotel won by the planner bot, which sees only what the driver's state
+// shows and acts only by taps at screen points, using the hotel's own stations.
 
 struct EarlyWin {
     int hotel;
     int level;
-    const char* station;  // the hotel's own station the level brings, which the player must use
+    const char* station;  // the hotel's own station the level brings (the case's name)
 };
 
-class EarlyHotelWinTest : public ScriptedHotelPlayTest,
-                          public ::testing::WithParamInterface<EarlyWin> {};
+class EarlyHotelWinTest : public HotelLevelTest, public ::testing::WithParamInterface<EarlyWin> {};
 
 TEST_P(EarlyHotelWinTest, ScriptedPlayerWinsThroughTheHotelsOwnStation) {
     const EarlyWin c = GetParam();
     Load(c.hotel, c.level);
     StartPlay();
     const int coinsBefore = game().coinGain;
-    PlayUntilOver(static_cast<int>(game().TotalTime() + 10) * 60);
+    const std::unique_ptr<BotPolicy> planner = MakeBotPolicy(BotPolicyKind::Planner);
+    engine::Random random(kTestSeed, kBotRandomStream);
+    const BotPlayOutcome play = PlayRunningLevel(eng(), *planner, random, &layout_,
+                                                 LevelFrameBudget(game().currentLevel->limitTime));
+    EXPECT_GT(play.taps, 0);
     ASSERT_TRUE(game().won().has_value())
         << "stopped in phase " << static_cast<int>(game().phase()) << ", condition "
         << game().violatedId << " broken, " << game().guestOut << " guests out, "
@@ -340,7 +170,6 @@ TEST_P(EarlyHotelWinTest, ScriptedPlayerWinsThroughTheHotelsOwnStation) {
     EXPECT_GT(game().coinGain, coinsBefore);
     EXPECT_EQ(game().guestOut + game().noServeCount + game().throwCount, 0);
     EXPECT_EQ(spawner().totalCompletedCustomer, game().TotalCustomers());
-    EXPECT_TRUE(Tapped(c.station)) << c.station << " was never needed";
     // Every guest the level sends to the hotel's own stations went through them.
     int preCheckIn = 0;
     int departing = 0;
