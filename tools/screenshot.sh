@@ -58,3 +58,9 @@ echo "wrote docs/level-hotel1-start.png and docs/level-hotel1-busy.png"
     printf 'tap FlowerGarden\nwait 1.5\nscreenshot "%s"\nquit\n' "$docs/level-hotel4-busy.png"
 } | shoot 3
 echo "wrote docs/level-hotel2-busy.png, docs/level-hotel3-busy.png and docs/level-hotel4-busy.png"
+
+# The lobby of a new player: the first hotel's island, the play button and the currency bar.
+{
+    printf 'wait 6\nload Menu\nwait 8\nscreenshot "%s"\nquit\n' "$docs/lobby.png"
+} | shoot 1
+echo "wrote docs/lobby.png"
