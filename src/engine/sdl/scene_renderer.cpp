@@ -188,9 +188,10 @@ bool SceneRenderer::DrawSpriteId(const std::string& id, const RectF& rect, const
                                  float degrees, Vec2 pivot, bool flipX, bool flipY) {
     SDL_Texture* texture = nullptr;
     Color mod = Color::White();
+    bool opaque = false;
     if (const SpriteBook::Sprite* sprite = art_.Find(id)) {
         texture = baked_.Get(id, *sprite, static_cast<int>(std::lround(rect.w)),
-                             static_cast<int>(std::lround(rect.h)), shade);
+                             static_cast<int>(std::lround(rect.h)), shade, false, &opaque);
         if (!texture) {
             bool turned = degrees != 0 || flipX || flipY;
             if (turned) {
@@ -211,7 +212,13 @@ bool SceneRenderer::DrawSpriteId(const std::string& id, const RectF& rect, const
         mod = shade.Apply(Color::White());
     }
     SDL_SetTextureColorMod(texture, Channel(mod.r), Channel(mod.g), Channel(mod.b));
-    SDL_SetTextureAlphaMod(texture, Channel(mod.a * painter_.alpha()));
+    const Uint8 alpha = Channel(mod.a * painter_.alpha());
+    SDL_SetTextureAlphaMod(texture, alpha);
+    // An opaque picture at full alpha is copied rather than blended: a full-screen floor is most
+    // of a frame's pixels, and the copy costs the software renderer a fraction of the blend.
+    if (opaque && alpha == 255) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
     SDL_FRect dst{rect.x, rect.y, rect.w, rect.h};
     if (degrees != 0 || flipX || flipY) {
         SDL_FPoint center{pivot.x, pivot.y};

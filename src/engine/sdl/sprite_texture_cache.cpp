@@ -34,7 +34,8 @@ SpriteTextureCache::~SpriteTextureCache() {
 }
 
 SDL_Texture* SpriteTextureCache::Get(const std::string& id, const SpriteBook::Sprite& sprite,
-                                     int width, int height, const Shade& shade, bool bakeNow) {
+                                     int width, int height, const Shade& shade, bool bakeNow,
+                                     bool* opaque) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         return nullptr;
     }
@@ -44,16 +45,23 @@ SDL_Texture* SpriteTextureCache::Get(const std::string& id, const SpriteBook::Sp
     }
     entry.lastUsed = frame_;
     if (!entry.texture && (entry.requests >= 2 || bakeNow)) {
-        entry.texture = Bake(sprite, width, height, shade);
+        entry.texture = Bake(sprite, width, height, shade, entry.opaque);
         if (entry.texture) {
             ++textures_;
         }
+    }
+    if (entry.texture) {
+        // A caller before this one may have switched blending off for its opaque draw.
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    if (opaque) {
+        *opaque = entry.texture && entry.opaque;
     }
     return entry.texture;
 }
 
 SDL_Texture* SpriteTextureCache::Bake(const SpriteBook::Sprite& sprite, int width, int height,
-                                      const Shade& shade) {
+                                      const Shade& shade, bool& opaque) {
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
@@ -81,9 +89,11 @@ SDL_Texture* SpriteTextureCache::Bake(const SpriteBook::Sprite& sprite, int widt
                                      width * 4) == 0;
     SDL_SetRenderTarget(renderer_, previous);
     painter_.SetAlpha(alpha);
+    opaque = read;
     if (read) {
         for (Uint32& p : pixels) {
             Uint32 a = p >> 24;
+            opaque = opaque && a == 255;
             if (a == 0) {
                 p = 0;
             } else if (a < 255) {

@@ -27,9 +27,11 @@ public:
 
     // The sprite drawn at width × height pixels with `shade`, or null when it should be drawn
     // directly this time. `bakeNow` bakes on the first request (a caller that can only draw the
-    // sprite as a texture, such as a radial fill).
+    // sprite as a texture, such as a radial fill). `opaque`, when given, says whether the texture
+    // has no transparent pixel: it may then be copied without blending while drawn at full alpha.
+    // Textures are handed out set to blend.
     SDL_Texture* Get(const std::string& id, const SpriteBook::Sprite& sprite, int width, int height,
-                     const Shade& shade, bool bakeNow = false);
+                     const Shade& shade, bool bakeNow = false, bool* opaque = nullptr);
     // Forgets textures unused for `frames` frames; call once a frame.
     void EndFrame(int frames = 300);
     size_t size() const { return textures_; }
@@ -41,8 +43,10 @@ private:
         SDL_Texture* texture = nullptr;
         std::int64_t lastUsed = -1;  // frame of the last request; -1: never
         int requests = 0;
+        bool opaque = false;  // no pixel of the texture is transparent
     };
-    SDL_Texture* Bake(const SpriteBook::Sprite& sprite, int width, int height, const Shade& shade);
+    SDL_Texture* Bake(const SpriteBook::Sprite& sprite, int width, int height, const Shade& shade,
+                      bool& opaque);
 
     SDL_Renderer* renderer_;
     Painter& painter_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/sdl/sdl_test_support.hpp"
+#include "engine/sdl/sprite_book.hpp"
 #include "engine/ui/sprite_renderer.hpp"
 #include "engine/ui/world_text.hpp"
 
@@ -66,6 +67,26 @@ TEST_F(WorldRenderTest, AFilledSpriteShowsOnlyTheShareSweptClockwiseFromTwelve) 
     EXPECT_TRUE(PixelIs(frame, upperRight.x, upperRight.y, green, 0.08f));
     const Color faint{green.r * 0.3f, green.g * 0.3f, green.b * 0.3f, 1};
     EXPECT_TRUE(PixelIs(frame, upperLeft.x, upperLeft.y, faint, 0.05f));
+}
+
+// A picture with no transparent pixel is copied rather than blended while it is drawn at full
+// alpha; drawn fainter (the back of a fill) it still blends, and full again it covers.
+TEST_F(WorldRenderTest, AnOpaquePictureCoversAtFullAlphaAndBlendsWhenFainter) {
+    engine::SpriteRenderer& floor = Sprite("bg_hotel_floor", {640, 360, 0}, 200);
+    const Color cream = *engine::sdl::ParseHexColor("#F6E3C4");
+    Frames(3);  // drawn often enough to be kept as a texture
+    EXPECT_TRUE(PixelIs(Capture(), 640, 420, cream, 0.03f));
+    floor.fillAmount = 0.25f;  // the upper right quarter swept, the rest its faint back
+    floor.fillBackAlpha = 0.3f;
+    Frames(2);
+    const auto faded = Capture();
+    EXPECT_TRUE(PixelIs(faded, 680, 330, cream, 0.03f));  // swept
+    const Color faint{cream.r * 0.3f, cream.g * 0.3f, cream.b * 0.3f, 1};
+    EXPECT_TRUE(PixelIs(faded, 600, 420, faint, 0.05f));
+    floor.fillAmount = 1;
+    floor.fillBackAlpha = 0;
+    Frames(2);
+    EXPECT_TRUE(PixelIs(Capture(), 600, 420, cream, 0.03f));
 }
 
 TEST_F(WorldRenderTest, WorldTextDrawsCentredOnItsPointOverTheSpritesNearerThanIt) {
