@@ -13,10 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot_main.hpp"
 #include "bots/bot_batch.hpp"
-#include "data/catalogue_json.hpp"
-#include "data/level_data.hpp"
-#include "engine/assets/text_assets.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/paths.hpp"
 
@@ -124,13 +122,7 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
         return 2;
     }
     const auto paths = engine::Paths::Resolve("velmora", {}, cl.contentDir);
-    const engine::TextAssets assets(paths.contentPath);
-    std::vector<std::pair<int, int>> levels;
-    for (const engine::TextAsset& asset : assets.LoadAll("LevelsData")) {
-        const LevelData level = CatalogueJson::ParseLevel(asset.text, asset.name);
-        levels.emplace_back(level.chapter, level.id);
-    }
-    std::sort(levels.begin(), levels.end());
+    const std::vector<std::pair<int, int>> levels = CatalogueLevels(cl.contentDir);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     const int jobs =
         cl.jobs > 0 ? cl.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

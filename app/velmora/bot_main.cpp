@@ -141,14 +141,7 @@ bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
 
 // The catalogue's levels the command line names, in catalogue order.
 std::optional<std::vector<std::pair<int, int>>> ChosenLevels(const BotCommandLine& cl) {
-    const auto paths = engine::Paths::Resolve("velmora", {}, cl.contentDir);
-    const engine::TextAssets assets(paths.contentPath);
-    std::vector<std::pair<int, int>> all;
-    for (const engine::TextAsset& asset : assets.LoadAll("LevelsData")) {
-        const LevelData level = CatalogueJson::ParseLevel(asset.text, asset.name);
-        all.emplace_back(level.chapter, level.id);
-    }
-    std::sort(all.begin(), all.end());
+    const std::vector<std::pair<int, int>> all = CatalogueLevels(cl.contentDir);
     std::vector<std::pair<int, int>> chosen;
     if (cl.level == "all" || (cl.level.empty() && cl.hotel > 0)) {
         for (const auto& level : all) {
@@ -182,6 +175,18 @@ std::string Fixed(double value) {
 }
 
 }  // namespace
+
+std::vector<std::pair<int, int>> CatalogueLevels(const std::string& contentDir) {
+    const auto paths = engine::Paths::Resolve("velmora", {}, contentDir);
+    const engine::TextAssets assets(paths.contentPath);
+    std::vector<std::pair<int, int>> levels;
+    for (const engine::TextAsset& asset : assets.LoadAll("LevelsData")) {
+        const LevelData level = CatalogueJson::ParseLevel(asset.text, asset.name);
+        levels.emplace_back(level.chapter, level.id);
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
 
 int RunBotCommand(const std::vector<std::string>& args) {
     BotCommandLine cl;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::app {
@@ -11,5 +12,8 @@ namespace velmora::app {
 // replay file per play. `args` follow the word "bot".
 // Returns 0 when every run could be played, 1 when one could not, 2 on bad arguments.
 int RunBotCommand(const std::vector<std::string>& args);
+
+// Every level of the shipped catalogue (or of `contentDir`) as (hotel, level), in order.
+std::vector<std::pair<int, int>> CatalogueLevels(const std::string& contentDir);
 
 }  // namespace velmora::app

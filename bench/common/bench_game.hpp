@@ -8,7 +8,10 @@
 #include <system_error>
 
 #include "core/game.hpp"
+#include "core/scene_controller.hpp"
+#include "data/data_controller.hpp"
 #include "engine/engine.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/time/time_source.hpp"
 #include "online/game_services.hpp"
 #include "online/local_remote_config.hpp"
@@ -43,6 +46,21 @@ public:
     }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
+
+    // Steps until the splash screen shows with the save loaded; false when it does not within a
+    // minute of frames.
+    bool StepToSplash() {
+        engine::Engine& eng = game_->engine();
+        return eng.StepUntil(
+            [&eng] {
+                const auto* data = velmora::DataController::Instance(eng);
+                const auto* scenes = velmora::SceneController::Instance(eng);
+                const engine::Scene* scene = eng.scenes().activeScene();
+                return data && data->isLoaded() && scenes && !scenes->isChanging() && scene &&
+                       scene->name() == "Splash";
+            },
+            60 * 60);
+    }
 
     velmora::Game& game() { return *game_; }
     engine::Engine& eng() { return game_->engine(); }

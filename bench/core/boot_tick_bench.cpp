@@ -22,15 +22,7 @@ void BM_SplashSceneTick(benchmark::State& state) {
     {
         bench::BenchGame booted("boot-bench", 1);
         engine::Engine& eng = booted.eng();
-        const bool ready = eng.StepUntil(
-            [&eng] {
-                const engine::Scene* scene = eng.scenes().activeScene();
-                const velmora::SceneController* scenes = velmora::SceneController::Instance(eng);
-                const velmora::DataController* data = velmora::DataController::Instance(eng);
-                return scene && scene->name() == "Splash" && scenes && !scenes->isChanging() &&
-                       data && data->isLoaded();
-            },
-            60 * 60);
+        const bool ready = booted.StepToSplash();
         if (!ready) {
             state.SkipWithError("the splash screen did not come up with the save loaded");
         } else {

@@ -67,15 +67,7 @@ public:
           scene_(SceneName(hotel)),
           layout_(HotelLayout(hotel)) {
         engine::Engine& eng = game_.eng();
-        ok_ = eng.StepUntil(
-            [&eng] {
-                const auto* data = velmora::DataController::Instance(eng);
-                const auto* scenes = velmora::SceneController::Instance(eng);
-                const engine::Scene* scene = eng.scenes().activeScene();
-                return data && data->isLoaded() && scenes && !scenes->isChanging() && scene &&
-                       scene->name() == "Splash";
-            },
-            60 * 60);
+        ok_ = game_.StepToSplash();
         if (!ok_) {
             return;
         }

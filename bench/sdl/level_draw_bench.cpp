@@ -55,15 +55,7 @@ private:
             return "no offscreen renderer: " + renderer_->error();
         }
         engine::Engine& eng = game_.eng();
-        const bool booted = eng.StepUntil(
-            [&eng] {
-                const auto* data = velmora::DataController::Instance(eng);
-                const auto* scenes = velmora::SceneController::Instance(eng);
-                const engine::Scene* scene = eng.scenes().activeScene();
-                return data && data->isLoaded() && scenes && !scenes->isChanging() && scene &&
-                       scene->name() == "Splash";
-            },
-            60 * 60);
+        const bool booted = game_.StepToSplash();
         if (!booted) {
             return "the game did not boot";
         }

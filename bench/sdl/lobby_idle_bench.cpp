@@ -46,15 +46,7 @@ private:
             return "no offscreen renderer: " + renderer_->error();
         }
         engine::Engine& e = eng();
-        const bool booted = e.StepUntil(
-            [&e] {
-                const auto* data = velmora::DataController::Instance(e);
-                const auto* scenes = velmora::SceneController::Instance(e);
-                const engine::Scene* scene = e.scenes().activeScene();
-                return data && data->isLoaded() && scenes && !scenes->isChanging() && scene &&
-                       scene->name() == "Splash";
-            },
-            60 * 60);
+        const bool booted = game_.StepToSplash();
         if (!booted) {
             return "the game did not boot";
         }

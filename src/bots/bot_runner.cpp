@@ -126,11 +126,8 @@ engine::EngineOptions RunOptions(const BotLevelRun& run, const std::filesystem::
     return options;
 }
 
-// Boots a game and steps until the splash screen shows with the save loaded.
-bool BootToSplash(Game& game) {
-    game.SetAdsMode(AdsMode::None);
-    game.Boot();
-    engine::Engine& engine = game.engine();
+// Steps a booted game until the splash screen shows, and a second more for the save to load.
+bool StepToSplash(engine::Engine& engine) {
     if (!engine.StepUntil([&] { return SceneSettled(engine, "Splash"); }, 30 * kFramesPerSecond)) {
         return false;
     }
@@ -141,7 +138,9 @@ bool BootToSplash(Game& game) {
 // Writes the run's station levels into a fresh save in `dataDir`, with a game of its own.
 bool PrepareSave(const BotLevelRun& run, const std::filesystem::path& dataDir) {
     Game game(RunOptions(run, dataDir));
-    if (!BootToSplash(game)) {
+    game.SetAdsMode(AdsMode::None);
+    game.Boot();
+    if (!StepToSplash(game.engine())) {
         return false;
     }
     SetUpgrades(game.engine(), run);
@@ -183,11 +182,10 @@ BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
         engine::InputRecorder& recorder;
         ~StopRecording() { recorder.StopFile(); }
     } stop{recorder};
-    if (!engine.StepUntil([&] { return SceneSettled(engine, "Splash"); }, 30 * kFramesPerSecond)) {
+    if (!StepToSplash(engine)) {
         result.error = "the game did not boot";
         return result;
     }
-    engine.StepSeconds(1);
 
     LevelDataController* levels = LevelDataController::Instance(engine);
     const HotelDataController* hotels = HotelDataController::Instance(engine);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "common/scripted_ads.hpp"
 #include "core/scene_controller.hpp"
 #include "data/data_controller.hpp"
 #include "engine/scene/scene.hpp"
@@ -12,32 +13,6 @@
 #include "online/i_ad_service.hpp"
 
 namespace velmora::testing {
-
-// An advert network whose readiness the test sets and whose advert ends when the test says so
-// (its answer arrives on a later frame than the Show call, as a real network's does).
-class ScriptedAds : public IAdService {
-public:
-    bool ready = true;
-    int shown = 0;
-    std::function<void(AdResult)> pending;
-
-    bool IsRewardedReady(const std::string&) const override { return ready; }
-    void ShowRewarded(const std::string&, std::function<void(AdResult)> done) override {
-        ++shown;
-        pending = std::move(done);
-    }
-    bool IsInterstitialReady(const std::string&) const override { return false; }
-    void ShowInterstitial(const std::string&, std::function<void(AdResult)> done) override {
-        done(AdResult::Failed);
-    }
-    bool isShowing() const override { return static_cast<bool>(pending); }
-    // Ends the advert on screen with `result`.
-    void Finish(AdResult result) {
-        auto done = std::move(pending);
-        pending = nullptr;
-        done(result);
-    }
-};
 
 // A level of the first hotel played by someone who has passed its first eleven levels, so that
 // every boost kind is unlocked, with a scripted advert network.

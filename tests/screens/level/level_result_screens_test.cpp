@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/scripted_ads.hpp"
+
 #include "engine/input/input_router.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/button.hpp"
@@ -23,35 +25,12 @@ namespace {
 
 using Phase = GameController::Phase;
 
-// An advert network whose readiness the test sets and whose advert ends when the test says.
-class ScriptedAds : public IAdService {
-public:
-    bool ready = false;
-    int shows = 0;
-    std::function<void(AdResult)> pending;
-
-    bool IsRewardedReady(const std::string&) const override { return ready; }
-    void ShowRewarded(const std::string&, std::function<void(AdResult)> done) override {
-        ++shows;
-        pending = std::move(done);
-    }
-    bool IsInterstitialReady(const std::string&) const override { return false; }
-    void ShowInterstitial(const std::string&, std::function<void(AdResult)> done) override {
-        done(AdResult::Failed);
-    }
-    bool isShowing() const override { return static_cast<bool>(pending); }
-    void Finish(AdResult result) {
-        auto done = std::move(pending);
-        pending = nullptr;
-        done(result);
-    }
-};
-
 class LevelResultScreensTest : public LevelLoopTest {
 protected:
     LevelResultScreensTest() {
         ads_ = &static_cast<ScriptedAds&>(
             eng().system<GameServices>().SetAds(std::make_unique<ScriptedAds>()));
+        ads_->ready = false;
     }
 
     engine::GameObject* At(const std::string& path) const {
@@ -243,7 +222,7 @@ TEST_F(LevelResultScreensTest, AnAdvertPaysOnlyWhenWatchedAndAFailedOrClosedOneL
         }
         save().gem = 0;
         ads_->ready = true;
-        ads_->shows = 0;
+        ads_->shown = 0;
         Play();
         loop.throwCount = c.conditions.empty() ? 0 : 1;
         Offer();
@@ -271,7 +250,7 @@ TEST_F(LevelResultScreensTest, AnAdvertPaysOnlyWhenWatchedAndAFailedOrClosedOneL
         EXPECT_TRUE(loop.waitForSecondChance);  // the reward lands a tenth of a second later
         RealSeconds(0.1);
         EXPECT_FALSE(loop.waitForSecondChance);
-        EXPECT_EQ(ads_->shows, 3);
+        EXPECT_EQ(ads_->shown, 3);
         if (c.conditions.empty()) {
             EXPECT_EQ(loop.TotalCustomers(), guests + 1);
             EXPECT_EQ(loop.TotalTime(), seconds + 20);
