@@ -109,7 +109,7 @@ bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
                 return false;
             }
             const auto upgrades = BotUpgradesFromName(v);
-            if (!upgrades) {
+            if (!upgrades || *upgrades == BotUpgrades::Campaign) {
                 std::cerr << "velmora bot: --upgrades takes none, recommended or max, got '" << v
                           << "'\n";
                 return false;

@@ -60,6 +60,13 @@ void SetUpgrades(engine::Engine& engine, const BotLevelRun& run) {
     if (!data || !hotel || run.upgrades == BotUpgrades::None) {
         return;
     }
+    if (run.upgrades == BotUpgrades::Campaign) {
+        for (const auto& [id, level] : run.itemLevels) {
+            data->SetItemLevel(id, level);
+        }
+        data->SaveData();
+        return;
+    }
     auto raise = [&](const ItemData& item) {
         const int level = run.upgrades == BotUpgrades::Max
                               ? item.MaxLevel()
@@ -101,12 +108,15 @@ std::string_view BotUpgradesName(BotUpgrades upgrades) {
             return "recommended";
         case BotUpgrades::Max:
             return "max";
+        case BotUpgrades::Campaign:
+            return "campaign";
     }
     return "unknown";
 }
 
 std::optional<BotUpgrades> BotUpgradesFromName(std::string_view name) {
-    for (BotUpgrades u : {BotUpgrades::None, BotUpgrades::Recommended, BotUpgrades::Max}) {
+    for (BotUpgrades u :
+         {BotUpgrades::None, BotUpgrades::Recommended, BotUpgrades::Max, BotUpgrades::Campaign}) {
         if (BotUpgradesName(u) == name) {
             return u;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,10 @@
 
 namespace velmora {
 
-// The station levels a bot plays with: the fresh save's, the ones recommended for the level, or
-// every item at its top level.
-enum class BotUpgrades { None, Recommended, Max };
+// The station levels a bot plays with: the fresh save's, the ones recommended for the level,
+// every item at its top level, or those a campaign player had when it reached the level (given
+// in `BotLevelRun::itemLevels`).
+enum class BotUpgrades { None, Recommended, Max, Campaign };
 
 std::string_view BotUpgradesName(BotUpgrades upgrades);
 std::optional<BotUpgrades> BotUpgradesFromName(std::string_view name);
@@ -24,6 +26,9 @@ struct BotLevelRun {
     BotPolicyKind policy = BotPolicyKind::Planner;
     std::uint64_t seed = 1;
     BotUpgrades upgrades = BotUpgrades::Recommended;
+    // With `BotUpgrades::Campaign`: item id -> level, the campaign's save when it reached this
+    // level. Items it does not name keep the fresh save's level.
+    std::map<int, int> itemLevels;
     std::filesystem::path contentDir;  // empty: the shipped content
     // When set, the play is recorded to this replay file (`velmora --headless --replay FILE`
     // plays it back and checks it).

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "data/data_controller.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data.hpp"
+#include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/tap_target.hpp"
 #include "engine/ui/world_view.hpp"
 #include "level/assistant_character.hpp"
@@ -17,6 +20,7 @@
 #include "level/game_controller.hpp"
 #include "level/hotel_product.hpp"
 #include "level/level_layout.hpp"
+#include "screens/level/boost_in_game.hpp"
 #include "stations/machine_base.hpp"
 
 namespace velmora {
@@ -224,6 +228,32 @@ void CollectStations(const engine::GameObject& object, std::vector<const Machine
     }
 }
 
+// The in-level boost buttons the HUD has, with the player's stock of each kind.
+void ReadBoosts(engine::Engine& engine, LevelSnapshot& s) {
+    const DataController* data = DataController::Instance(engine);
+    for (const char* name : {"BoostCandyButton", "BoostMagicButton"}) {
+        const engine::GameObject* object = engine.scenes().Find(name);
+        const auto* button = object ? object->GetComponent<BoostInGameScript>() : nullptr;
+        if (!button) {
+            continue;
+        }
+        LevelSnapshot::BoostButton b;
+        b.name = name;
+        b.type = static_cast<int>(button->type);
+        b.stock = data ? data->GetBoostQuantity(b.type) : 0;
+        b.shown = object->activeInHierarchy();
+        if (const auto* rect = object->GetComponent<engine::RectTransform>()) {
+            b.screen = rect->ScreenRect().center();
+        }
+        s.boosts.push_back(b);
+    }
+    if (const LevelDataController* levels = LevelDataController::Instance(engine)) {
+        for (BoostType kind : levels->boosts) {
+            s.boostsInForce.push_back(static_cast<int>(kind));
+        }
+    }
+}
+
 // The shipped layout of the level's hotel, or none (a level without one, a test scene).
 std::optional<LevelLayout> ShippedLayout(engine::Engine& engine, const GameController& game) {
     if (!game.currentLevel) {
@@ -336,6 +366,7 @@ std::optional<LevelSnapshot> TakeLevelSnapshot(engine::Engine& engine, const Lev
     for (const MachineBase* station : found) {
         s.stations.push_back(ReadStation(engine, *station, layout));
     }
+    ReadBoosts(engine, s);
     return s;
 }
 

@@ -90,6 +90,14 @@ struct LevelSnapshot {
         int rottenItemId = 0;              // flower pots and stands: what a fresh flower wilts into
         std::optional<Patience> patience;  // rooms: the clock of the order on show
     };
+    // An in-level boost button (the yummy candy, the magic hat) as the HUD shows it.
+    struct BoostButton {
+        std::string name;  // the button's object name
+        int type = 0;      // its BoostType value
+        int stock = 0;     // the player's stock of that kind
+        bool shown = false;
+        engine::Vec2 screen;
+    };
 
     std::string scene;
     // The level.
@@ -113,7 +121,9 @@ struct LevelSnapshot {
     std::vector<Guest> guests;
     std::vector<Line> lines;  // "CheckInLine", "CheckOutLine"
     std::optional<Clerk> clerk;
-    std::vector<Station> stations;  // scene order
+    std::vector<Station> stations;    // scene order
+    std::vector<BoostButton> boosts;  // the in-level boost buttons, HUD order
+    std::vector<int> boostsInForce;   // BoostType values taken into the level before it began
 
     const Guest* FindGuest(const std::string& name) const;
     const Station* FindStation(const std::string& name) const;

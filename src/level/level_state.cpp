@@ -175,6 +175,16 @@ std::string LevelStateJson(engine::Engine& engine) {
         stations.push_back(Station(station));
     }
     state["stations"] = stations;
+    Json boosts = Json::array();
+    for (const auto& b : s.boosts) {
+        boosts.push_back({{"name", b.name},
+                          {"type", b.type},
+                          {"stock", b.stock},
+                          {"shown", b.shown},
+                          {"screen", Point(b.screen)}});
+    }
+    state["boosts"] = boosts;
+    state["boostsInForce"] = s.boostsInForce;
     return state.dump();
 }
 
