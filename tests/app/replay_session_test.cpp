@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/run_velmora.hpp"
@@ -72,6 +73,51 @@ TEST(ReplaySessionTest, ABadSeedOrAMissingReplayIsRefused) {
         RunVelmora("--headless --replay " + Quoted(dir.path() / "none.replay"), "", dir.path());
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+// A replay cut off in the middle of a line, made by another build or with other content is
+// refused with one line that says which, and nothing is played. (One that merely lacks its end
+// line, a session that was killed, still plays up to its last hash.)
+TEST(ReplaySessionTest, ATruncatedOrForeignReplayIsRefusedWithOneLine) {
+    TempDir dir;
+    const auto file = dir.path() / "session.replay";
+    const RunResult recorded = RunVelmora("--headless --seed 5 --record " + Quoted(file) +
+                                              " --data-dir " + Quoted(dir.path() / "data"),
+                                          "wait 3\ntap PlayButton\nwait 2\nquit\n", dir.path());
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string text = engine::ReadFile(file).value_or("");
+    ASSERT_FALSE(text.empty());
+
+    auto replaced = [&](const std::string& what, const std::string& with) {
+        std::string altered = text;
+        const auto at = altered.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        if (at != std::string::npos) {
+            altered.replace(at, what.size(), with);
+        }
+        return altered;
+    };
+    const std::string digestKey = "\"contentDigest\":\"";
+    const auto digestAt = text.find(digestKey) + digestKey.size();
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"cut in the middle of a line", text.substr(0, text.size() * 2 / 3), "line"},
+        {"another build", replaced("\"build\":\"", "\"build\":\"9."), "build"},
+        {"other content", replaced(text.substr(digestAt, 8), "00000000"), "content"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bad = dir.path() / "bad.replay";
+        ASSERT_TRUE(engine::WriteFileAtomic(bad, c.bytes));
+        const RunResult refused = RunVelmora("--headless --replay " + Quoted(bad), "", dir.path());
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.out.find("\"ok\":false"), std::string::npos) << refused.out;
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << refused.err;
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    }
 }
 
 }  // namespace
