@@ -183,6 +183,25 @@ TEST_F(LevelResultScreensTest, FirstSecondChanceIsFreeTheNextCostsGemsAndEachRai
     EXPECT_TRUE(loop.waitForSecondChance);
 }
 
+// The gem counter that comes up with an offer that costs gems sits clear of the offer's window,
+// so the price and the player's gems are both readable.
+TEST_F(LevelResultScreensTest, TheGemCounterShownWithAnOfferStaysClearOfItsWindow) {
+    StartLevelWithScreens(MakeLevel(1, 1000, {}));
+    save().gem = 70;
+    Play();
+    Offer();
+    ASSERT_EQ(SubState(), "SecondChanceState");
+    engine::GameObject* gems = At("CurrencyBar/GemPanel");
+    engine::GameObject* window = At("SubStateMachine/SecondChanceState/Window");
+    ASSERT_TRUE(gems && window);
+    ASSERT_TRUE(gems->activeInHierarchy()) << "the offer brings the gem counter up";
+    const engine::Rect g = gems->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect w = window->GetComponent<engine::RectTransform>()->ScreenRect();
+    const bool apart = g.xMax() <= w.x || w.xMax() <= g.x || g.yMax() <= w.y || w.yMax() <= g.y;
+    EXPECT_TRUE(apart) << "gems " << g.x << "," << g.y << " " << g.width << "x" << g.height
+                       << ", window " << w.x << "," << w.y << " " << w.width << "x" << w.height;
+}
+
 TEST_F(LevelResultScreensTest, ABrokenConditionBoughtWithGemsClearsTheCountersAndPlayGoesOn) {
     GameController& loop = StartLevelWithScreens(MakeLevel(60, 1000, {2}));
     GiveFreeSecondChanceAlready();
