@@ -308,6 +308,17 @@ CONDITION_RELIEF = 0.03  # each condition lowers the share a little
 LOAD_LIMIT = {0: 0.70, 1: 0.80, 2: 0.88}  # clerk busy share the time limit allows
 PACE = {0: 0.95, 1: 1.1, 2: 1.2}  # guests' arrival pace against the clerk's work
 PLAYED_SHARE = 0.9  # a target never asks more than this share of the model player's result
+# Levels that playtests by the planner bot found tighter than the model player does (the model
+# walks no real paths and never waits for a hand): their guests arrive this much further apart.
+PLAYTEST_SPREAD = {
+    (1, 20): 1.3, (1, 21): 1.2, (1, 22): 2.0, (1, 23): 1.3, (1, 24): 1.5,
+    (2, 18): 1.15, (2, 22): 1.4, (2, 23): 1.15,
+    (3, 18): 1.1, (3, 22): 1.35, (3, 23): 1.25, (3, 24): 1.25,
+    (4, 21): 1.15, (4, 22): 1.4, (4, 24): 1.35,
+}
+# Levels whose target the playtests found too high for a skilled player: the share of the model
+# player's result the target asks for instead of PLAYED_SHARE.
+PLAYTEST_TARGET_SHARE = {(1, 22): 0.5}
 
 
 def difficulty_of(level):
@@ -476,7 +487,7 @@ def build_level(hotel, level):
     # model player; while it cannot keep the level's conditions or gets far short of the
     # target, the arrivals are spread out a little more.
     for attempt in range(10):
-        stretch = 1.0 + 0.08 * attempt
+        stretch = (1.0 + 0.08 * attempt) * PLAYTEST_SPREAD.get((hid, level), 1.0)
         for i in range(1, guests):
             pace = per_guest[i - 1] / PACE[diff] * stretch
             customers[i]["appearDelay"] = round(max(4.0, pace * jitter[i]), 1)
@@ -507,7 +518,8 @@ def build_level(hotel, level):
             break
     # The target: the designed share of the maximum, but never above 90 % of what the model
     # player reached (the tutorial asks for little: guests there cannot run out of patience).
-    target = min(wanted, max(1, int(played["objective"] * PLAYED_SHARE)))
+    played_share = PLAYTEST_TARGET_SHARE.get((hid, level), PLAYED_SHARE)
+    target = min(wanted, max(1, int(played["objective"] * played_share)))
     if objective_id == OBJ_COINS:
         target = max(10, int(5 * (target // 5)))
     if tutorial:
