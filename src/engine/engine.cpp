@@ -194,8 +194,9 @@ void Engine::RunUpdates() {
             updates.SetStartsPending(true);
         }
     }
-    for (size_t i = 0; i < active.size(); ++i) {
-        Component* c = active[i].get();
+    const std::vector<Ref<Component>>& updaters = walk.updaters();
+    for (size_t i = 0; i < updaters.size(); ++i) {
+        Component* c = updaters[i].get();
         if (c && c->started_ && updates.TakesTurn(*c)) {
             c->Update();
         }
@@ -205,7 +206,7 @@ void Engine::RunUpdates() {
 void Engine::RunLateUpdates() {
     UpdateList& updates = scenes_->updates();
     const UpdateList::Walk walk(updates, *scenes_);
-    const std::vector<Ref<Component>>& active = walk.entries();
+    const std::vector<Ref<Component>>& active = walk.lateUpdaters();
     for (size_t i = 0; i < active.size(); ++i) {
         Component* c = active[i].get();
         if (c && c->started_ && updates.TakesTurn(*c)) {

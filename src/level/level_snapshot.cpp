@@ -1,12 +1,16 @@
 #include "level/level_snapshot.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "data/data_controller.hpp"
 #include "data/hotel_data_controller.hpp"
 #include "data/level_data.hpp"
 #include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
+#include "engine/engine_system.hpp"
 #include "engine/log/log.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
@@ -217,16 +221,55 @@ LevelSnapshot::Station ReadStation(engine::Engine& engine, const MachineBase& st
     return s;
 }
 
-void CollectStations(const engine::GameObject& object, std::vector<const MachineBase*>& out) {
-    for (const auto& component : object.components()) {
-        if (const auto* station = dynamic_cast<const MachineBase*>(component.get())) {
-            out.push_back(station);
+// The stations of a scene in the order of a walk of its tree, kept per engine: the walk is done
+// again only when the tree has changed since (a snapshot is taken many times a second, and the
+// stations of a level are built with it).
+class SceneStations : public engine::EngineSystem {
+public:
+    explicit SceneStations(engine::Engine&) {}
+
+    const std::vector<engine::Ref<MachineBase>>& Of(const engine::Scene& scene) {
+        const std::uint64_t version = scene.engine().scenes().treeVersion();
+        if (scene.handle() != sceneHandle_ || version != version_) {
+            stations_.clear();
+            for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+                Collect(scene.root(i));
+            }
+            sceneHandle_ = scene.handle();
+            version_ = version;
+        }
+        return stations_;
+    }
+
+private:
+    void Collect(const engine::GameObject& object) {
+        for (const auto& component : object.components()) {
+            if (MachineBase* station = AsStation(*component)) {
+                stations_.emplace_back(station);
+            }
+        }
+        for (std::size_t i = 0; i < object.childCount(); ++i) {
+            Collect(object.child(i));
         }
     }
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        CollectStations(object.child(i), out);
+    // A cast decided once per class: most of a scene's components are interface parts, and a
+    // cast that fails walks the whole class graph each time.
+    MachineBase* AsStation(engine::Component& component) {
+        const std::type_info* type = &typeid(component);
+        auto known = isStation_.find(type);
+        if (known == isStation_.end()) {
+            known =
+                isStation_.emplace(type, dynamic_cast<MachineBase*>(&component) != nullptr).first;
+        }
+        return known->second ? dynamic_cast<MachineBase*>(&component) : nullptr;
     }
-}
+
+    // The tree reading the list was taken at (scene handles are never reused in an engine).
+    int sceneHandle_ = -1;
+    std::uint64_t version_ = 0;
+    std::vector<engine::Ref<MachineBase>> stations_;
+    std::unordered_map<const std::type_info*, bool> isStation_;  // looked up, never walked
+};
 
 // The in-level boost buttons the HUD has, with the player's stock of each kind.
 void ReadBoosts(engine::Engine& engine, LevelSnapshot& s) {
@@ -358,13 +401,12 @@ std::optional<LevelSnapshot> TakeLevelSnapshot(engine::Engine& engine, const Lev
             s.clerk = ReadClerk(engine, *clerk);
         }
     }
-    std::vector<const MachineBase*> found;
-    const engine::Scene& scene = game->gameObject().scene();
-    for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-        CollectStations(scene.root(i), found);
-    }
-    for (const MachineBase* station : found) {
-        s.stations.push_back(ReadStation(engine, *station, layout));
+    const auto& stations = engine.system<SceneStations>().Of(game->gameObject().scene());
+    s.stations.reserve(stations.size());
+    for (const engine::Ref<MachineBase>& station : stations) {
+        if (const MachineBase* live = station.get()) {
+            s.stations.push_back(ReadStation(engine, *live, layout));
+        }
     }
     ReadBoosts(engine, s);
     return s;

@@ -66,7 +66,12 @@ private:
     bool started_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
-    bool inUpdateList_ = false;      // listed (or waiting to be) for updates
+    bool inUpdateList_ = false;  // listed (or waiting to be) for updates
+    // Whether the component's class has an Update / LateUpdate of its own. Set when it is added
+    // (GameObject::AddComponent knows the class); true unless the class plainly inherits the
+    // empty ones, so an update walk skips only components it would call for nothing.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
     std::uint64_t updateStamp_ = 0;  // the update walk during which it last became active
 };
 

@@ -21,6 +21,11 @@ Engine& GameObject::engine() const {
     return scene_->engine();
 }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    engine().scenes().NoteTreeChange();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || tornDown_) {
         return;
@@ -117,6 +122,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.gameObject_ = this;
     c.engine_ = &engine();
     components_.push_back(std::move(component));
+    engine().scenes().NoteTreeChange();
     if (activeInHierarchy_) {
         engine().scenes().updates().Add(c);
         ActivateComponent(c);
@@ -152,6 +158,7 @@ void GameObject::SetSiblingIndex(int index) {
     if (index != current) {
         Renumber(list, static_cast<size_t>(std::min(index, current)));
         engine().scenes().updates().MarkReordered();
+        engine().scenes().NoteTreeChange();
     }
 }
 
@@ -163,6 +170,7 @@ GameObject& GameObject::CreateChild(std::string name, bool active) {
     child->siblingIndex_ = static_cast<int>(children_.size());
     GameObject& ref = *child;
     children_.push_back(std::move(child));
+    engine().scenes().NoteTreeChange();
     return ref;
 }
 
@@ -178,6 +186,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child) {
     children_.erase(children_.begin() + at);
     Renumber(children_, static_cast<size_t>(at));
     owned->parent_ = nullptr;
+    engine().scenes().NoteTreeChange();
     return owned;
 }
 
@@ -188,6 +197,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     }
     children_.insert(children_.begin() + index, std::move(child));
     Renumber(children_, static_cast<size_t>(index));
+    engine().scenes().NoteTreeChange();
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
@@ -228,6 +238,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
         transform_.SetPosition(world);
     }
     engine().scenes().updates().MarkReordered();
+    engine().scenes().NoteTreeChange();
     RefreshHierarchyFlag(ParentActiveInHierarchy());
     if (was != activeInHierarchy_) {
         PropagateActivation(activeInHierarchy_);
@@ -279,6 +290,7 @@ void GameObject::TearDown() {
     }
     tornDown_ = true;
     activeInHierarchy_ = false;
+    engine().scenes().NoteTreeChange();
     if (!components_.empty()) {
         engine().scenes().updates().MarkStale();
     }
@@ -319,10 +331,12 @@ std::vector<std::unique_ptr<GameObject>> GameObject::TakeTornDown(
 void GameObject::RemoveTornDownChildren() {
     // The list is settled before the objects go, in case their destructors look at it.
     auto gone = TakeTornDown(children_);
+    engine().scenes().NoteTreeChange();
 }
 
 void GameObject::RemoveDestroyedComponents() {
     std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    engine().scenes().NoteTreeChange();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/component.hpp"
@@ -23,7 +24,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -62,6 +63,15 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        // The empty Update and LateUpdate of Component are the only ones whose member pointer,
+        // named through T, has Component's type; an override that cannot be named here (not
+        // public) counts as one.
+        component->hasUpdate_ = !requires {
+            requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        };
+        component->hasLateUpdate_ = !requires {
+            requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        };
         Attach(std::move(component));
         return ref;
     }

@@ -6,6 +6,12 @@
 
 namespace engine {
 
+namespace {
+// Names remembered by SceneManager::Find before the memory starts afresh (names built on the fly
+// would otherwise pile up while the tree stays still).
+constexpr std::size_t kFindCacheLimit = 256;
+}  // namespace
+
 Scene::Scene(Engine& engine, std::string name, int handle)
     : engine_(engine), name_(std::move(name)), handle_(handle) {}
 
@@ -20,6 +26,7 @@ GameObject& Scene::CreateRoot(std::string name, bool active) {
     object->siblingIndex_ = static_cast<int>(roots_.size());
     GameObject& ref = *object;
     roots_.push_back(std::move(object));
+    engine_.scenes().NoteTreeChange();
     return ref;
 }
 
@@ -65,12 +72,14 @@ std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& object) {
     auto owned = std::move(roots_[at]);
     roots_.erase(roots_.begin() + at);
     GameObject::Renumber(roots_, static_cast<size_t>(at));
+    engine_.scenes().NoteTreeChange();
     return owned;
 }
 
 void Scene::RemoveTornDownRoots() {
     // The list is settled before the objects go, in case their destructors look at it.
     auto gone = GameObject::TakeTornDown(roots_);
+    engine_.scenes().NoteTreeChange();
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
@@ -90,6 +99,7 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
     roots_.insert(roots_.begin() + index, std::move(object));
     GameObject::Renumber(roots_, static_cast<size_t>(index));
     engine_.scenes().updates().MarkReordered();
+    engine_.scenes().NoteTreeChange();
 }
 
 void Scene::TearDownAll() {
@@ -121,6 +131,7 @@ void SceneManager::TearDownAll() {
 
 Scene& SceneManager::CreateScene(std::string name) {
     scenes_.push_back(std::make_unique<Scene>(engine_, std::move(name), nextHandle_++));
+    NoteTreeChange();
     Scene& s = *scenes_.back();
     if (!active_) {
         active_ = Ref<Scene>(s);
@@ -137,6 +148,7 @@ void SceneManager::UnloadImmediate(Scene& scene) {
     }
     std::unique_ptr<Scene> owned = std::move(*it);
     scenes_.erase(it);
+    NoteTreeChange();
     if (active_.get() == owned.get()) {
         active_.reset();
         if (!scenes_.empty()) {
@@ -179,6 +191,19 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject* SceneManager::Find(std::string_view nameOrPath) const {
+    if (findVersion_ != treeVersion_ || found_.size() > kFindCacheLimit) {
+        found_.clear();
+        findVersion_ = treeVersion_;
+    }
+    if (auto it = found_.find(nameOrPath); it != found_.end()) {
+        return it->second.get();  // nothing has been destroyed since: the Ref is live if set
+    }
+    GameObject* found = FindUncached(nameOrPath);
+    found_.emplace(std::string(nameOrPath), found ? Ref<GameObject>(found) : Ref<GameObject>());
+    return found;
+}
+
+GameObject* SceneManager::FindUncached(std::string_view nameOrPath) const {
     if (Scene* active = active_.get()) {
         if (GameObject* o = active->Find(nameOrPath)) {
             return o;

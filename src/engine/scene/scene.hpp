@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/game_object.hpp"
@@ -69,24 +72,46 @@ public:
     size_t sceneCount() const { return scenes_.size(); }
 
     Scene* activeScene() const { return active_.get(); }
-    void SetActiveScene(Scene& scene) { active_ = Ref<Scene>(scene); }
+    void SetActiveScene(Scene& scene) {
+        active_ = Ref<Scene>(scene);
+        NoteTreeChange();
+    }
     Scene& persistentScene() const { return *persistent_; }
     // The components that take Update and LateUpdate, kept as objects change.
     UpdateList& updates() { return updates_; }
 
     // Moves a root object into the persistent scene so that it survives scene unloads.
     void DontDestroyOnLoad(GameObject& object);
-    // Finds an object by name or path in every loaded scene (the active one first).
+    // Finds an object by name or path in every loaded scene (the active one first). Answers are
+    // remembered until the tree next changes, so asking again for the same name is a lookup.
     GameObject* Find(std::string_view nameOrPath) const;
     void TearDownAll();
 
+    // Moves on whenever what a search of the tree could find changes: an object or component
+    // added, removed, renamed or moved, a scene loaded, unloaded or made active. Equal readings
+    // mean the same objects, components, names and order.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    void NoteTreeChange() { ++treeVersion_; }
+
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    GameObject* FindUncached(std::string_view nameOrPath) const;
+
     Engine& engine_;
     UpdateList updates_;  // before the scenes: they report to it until they are gone
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Ref<Scene> active_;
     int nextHandle_ = 1;
+    std::uint64_t treeVersion_ = 0;
+    // Find's answers at findVersion_ (an empty Ref: nothing by that name).
+    mutable std::unordered_map<std::string, Ref<GameObject>, NameHash, std::equal_to<>> found_;
+    mutable std::uint64_t findVersion_ = 0;
 };
 
 }  // namespace engine

@@ -41,16 +41,30 @@ const std::vector<Ref<Component>>& UpdateList::BeginWalk(const SceneManager& sce
     ++walk_;
     if (reordered_) {
         Rebuild(scenes);
-    } else {
+        SplitByPhase();
+    } else if (stale_ || !added_.empty()) {
         // Newcomers are placed by comparing with the listed components, which must all be live.
-        if (stale_ || !added_.empty()) {
-            DropStale();
-        }
+        DropStale();
         if (!added_.empty()) {
             MergeAdded();
         }
+        SplitByPhase();
     }
     return list_;
+}
+
+void UpdateList::SplitByPhase() {
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (const Ref<Component>& ref : list_) {
+        const Component* c = ref.get();
+        if (c->hasUpdate_) {
+            updaters_.push_back(ref);
+        }
+        if (c->hasLateUpdate_) {
+            lateUpdaters_.push_back(ref);
+        }
+    }
 }
 
 void UpdateList::Rebuild(const SceneManager& scenes) {

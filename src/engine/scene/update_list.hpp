@@ -46,6 +46,10 @@ public:
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
         const std::vector<Ref<Component>>& entries() const { return entries_; }
+        // The entries whose class has an Update (a LateUpdate) of its own, in the same order:
+        // the others would be called for nothing.
+        const std::vector<Ref<Component>>& updaters() const { return list_.updaters_; }
+        const std::vector<Ref<Component>>& lateUpdaters() const { return list_.lateUpdaters_; }
 
     private:
         UpdateList& list_;
@@ -70,12 +74,16 @@ private:
     void Rebuild(const SceneManager& scenes);
     void DropStale();
     void MergeAdded();
+    // Refills updaters_ and lateUpdaters_ from list_.
+    void SplitByPhase();
     // Whether `a` comes before `b` in the order of the tree walk.
     bool TreeLess(const Component& a, const Component& b);
 
     std::vector<Ref<Component>> list_;   // in tree order
     std::vector<Ref<Component>> added_;  // joining at the next walk
     std::vector<Ref<Component>> merged_;
+    std::vector<Ref<Component>> updaters_;      // of list_, with an Update of their own
+    std::vector<Ref<Component>> lateUpdaters_;  // of list_, with a LateUpdate of their own
     std::vector<const GameObject*> pathA_, pathB_;
     bool stale_ = false;
     bool reordered_ = false;
