@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/game.hpp"
+#include "core/game_commands.hpp"
 #include "core/scene_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/hotel_data_controller.hpp"
@@ -53,26 +54,27 @@ bool SceneSettled(engine::Engine& engine, const std::string& name) {
     return active && active->name() == name && scenes && !scenes->isChanging();
 }
 
-void SetUpgrades(engine::Engine& engine, const BotLevelRun& run) {
+// The item levels the run plays with (item id -> level): the campaign's as given, else each of
+// the hotel's items raised to its recommended or top level where the fresh save has it lower.
+std::map<int, int> RunItemLevels(engine::Engine& engine, const BotLevelRun& run) {
+    if (run.upgrades == BotUpgrades::Campaign) {
+        return run.itemLevels;
+    }
+    std::map<int, int> levels;
     DataController* data = DataController::Instance(engine);
     const HotelDataController* hotels = HotelDataController::Instance(engine);
     const HotelData* hotel = hotels ? hotels->GetHotelDataById(run.hotel) : nullptr;
     if (!data || !hotel || run.upgrades == BotUpgrades::None) {
-        return;
-    }
-    if (run.upgrades == BotUpgrades::Campaign) {
-        for (const auto& [id, level] : run.itemLevels) {
-            data->SetItemLevel(id, level);
-        }
-        data->SaveData();
-        return;
+        return levels;
     }
     auto raise = [&](const ItemData& item) {
         const int level = run.upgrades == BotUpgrades::Max
                               ? item.MaxLevel()
                               : hotels->GetItemRecommendLevel(item.id, run.hotel, run.level);
-        if (level > data->GetItemLevel(item.id)) {
-            data->SetItemLevel(item.id, level);
+        const auto known = levels.find(item.id);
+        const int current = known != levels.end() ? known->second : data->GetItemLevel(item.id);
+        if (level > current) {
+            levels[item.id] = level;
         }
     };
     for (const auto& item : hotel->rooms) {
@@ -84,7 +86,17 @@ void SetUpgrades(engine::Engine& engine, const BotLevelRun& run) {
     for (const auto& item : hotel->ingredients) {
         raise(item);
     }
-    data->SaveData();
+    return levels;
+}
+
+// Writes the run's item levels into the player's record as a game command, so that a recorded
+// play makes the same change on the same tick when it replays.
+bool SetUpgrades(engine::Engine& engine, const BotLevelRun& run) {
+    if (run.upgrades == BotUpgrades::None) {
+        return true;
+    }
+    return engine.system<engine::InputRecorder>().RunGameCommand(
+        ItemLevelsCommand(RunItemLevels(engine, run)));
 }
 
 void Fill(BotLevelResult& result, const LevelSnapshot& s) {
@@ -145,21 +157,6 @@ bool StepToSplash(engine::Engine& engine) {
     return true;
 }
 
-// Writes the run's station levels into a fresh save in `dataDir`, with a game of its own.
-bool PrepareSave(const BotLevelRun& run, const std::filesystem::path& dataDir) {
-    Game game(RunOptions(run, dataDir));
-    game.SetAdsMode(AdsMode::None);
-    game.Boot();
-    if (!StepToSplash(game.engine())) {
-        return false;
-    }
-    SetUpgrades(game.engine(), run);
-    if (DataController* data = DataController::Instance(game.engine())) {
-        data->FlushSave();
-    }
-    return true;
-}
-
 }  // namespace
 
 BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
@@ -169,10 +166,6 @@ BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
     result.seed = run.seed;
 
     RunFolder folder;
-    if (run.upgrades != BotUpgrades::None && !PrepareSave(run, folder.path())) {
-        result.error = "the game did not boot";
-        return result;
-    }
     Game game(RunOptions(run, folder.path()));
     engine::Engine& engine = game.engine();
     game.SetAdsMode(AdsMode::None);
@@ -194,6 +187,10 @@ BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
     } stop{recorder};
     if (!StepToSplash(engine)) {
         result.error = "the game did not boot";
+        return result;
+    }
+    if (!SetUpgrades(engine, run)) {
+        result.error = "the item levels could not be set";
         return result;
     }
 

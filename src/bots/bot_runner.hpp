@@ -59,7 +59,8 @@ struct BotLevelResult {
 // Boots a headless game in a temporary data folder on the manual clock, seeded with the run's
 // seed, loads the level and lets the bot play it through taps until the result shows (declining
 // any second chance), or until twice the level's time has passed. The station levels are written
-// into the save by a game of their own first, so that a recorded play starts from that save.
+// into the player's record once the splash shows, before the level loads, as a game command that
+// a recorded play carries, so that its replay makes the same change on the same tick.
 BotLevelResult PlayLevelWithBot(const BotLevelRun& run);
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "core/audio_controller.hpp"
 #include "core/back_button.hpp"
 #include "core/boot_sequence.hpp"
+#include "core/game_commands.hpp"
 #include "core/message_manager.hpp"
 #include "core/queue_popup_controller.hpp"
 #include "core/scene_builders.hpp"
@@ -120,6 +121,8 @@ void Game::Boot() {
             engine::Log::Warn("the recorded change to scene '", name, "' was refused");
         }
     });
+    recorder.SetGameCommandHandler(
+        [&eng](const std::string& text) { return RunGameCommand(eng, text); });
     recorder.SetEnvironment(
         "remoteConfig",
         RemoteFetchStatusName(eng.system<GameServices>().remoteConfig().fetchStatus()));

@@ -20,6 +20,7 @@ enum class InputCommandKind {
     SetClock,    // the wall clock was set to `utcMicros`
     Resize,      // the screen became `width` x `height` pixels
     LoadScene,   // the driver asked for the scene called `name`
+    Game,        // a command of the game's own, its text in `name` (InputRecorder carries it out)
 };
 
 // One player input as the game receives it, recorded with its tick (the number of ticks that had

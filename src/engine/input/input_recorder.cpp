@@ -147,6 +147,17 @@ void InputRecorder::Record(InputCommand command) {
     AddLine(ReplayInputLine(command));
 }
 
+bool InputRecorder::RunGameCommand(const std::string& text) {
+    if (!gameCommands_ || !gameCommands_(text)) {
+        return false;
+    }
+    InputCommand command;
+    command.kind = InputCommandKind::Game;
+    command.name = text;
+    Record(command);
+    return true;
+}
+
 void InputRecorder::Apply(const InputCommand& command) {
     switch (command.kind) {
         case InputCommandKind::TapAt:
@@ -185,6 +196,15 @@ void InputRecorder::Apply(const InputCommand& command) {
             } else {
                 Log::Warn("a recorded change to scene '", command.name,
                           "' has no scene loader; ignored");
+            }
+            return;
+        case InputCommandKind::Game:
+            if (!gameCommands_) {
+                Log::Warn("the recorded game command '", command.name, "' has no handler; ignored");
+            } else if (gameCommands_(command.name)) {
+                Record(command);
+            } else {
+                Log::Warn("the recorded game command '", command.name, "' was refused");
             }
             return;
     }

@@ -63,6 +63,15 @@ public:
     void SetSceneLoader(std::function<void(const std::string&)> loader) {
         sceneLoader_ = std::move(loader);
     }
+    // How the game carries out a command of its own (InputCommandKind::Game) when one replays:
+    // the handler reads the command's text and answers whether it did it. The game records the
+    // command once it has carried it out, as for a scene change.
+    void SetGameCommandHandler(std::function<bool(const std::string&)> handler) {
+        gameCommands_ = std::move(handler);
+    }
+    // Carries out a game command through the handler and records it; false when there is no
+    // handler or it refused.
+    bool RunGameCommand(const std::string& text);
 
     // The state hash now, with this session's clock rule.
     StateHash Hash() const;
@@ -90,6 +99,7 @@ private:
     std::vector<std::string> fileLines_;
     std::vector<std::string> journal_;  // input and hash lines
     std::function<void(const std::string&)> sceneLoader_;
+    std::function<bool(const std::string&)> gameCommands_;
     std::ofstream out_;
     std::filesystem::path outPath_;
 

@@ -190,6 +190,7 @@ TapOutcome InputRouter::Execute(const InputCommand& command) {
         case InputCommandKind::SetClock:
         case InputCommandKind::Resize:
         case InputCommandKind::LoadScene:
+        case InputCommandKind::Game:
             // Not pointer input: the InputRecorder applies these.
             return TapOutcome::Nothing;
     }

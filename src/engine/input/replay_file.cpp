@@ -89,6 +89,7 @@ constexpr std::pair<InputCommandKind, const char*> kKindNames[] = {
     {InputCommandKind::SetClock, "set-clock"},
     {InputCommandKind::Resize, "resize"},
     {InputCommandKind::LoadScene, "load"},
+    {InputCommandKind::Game, "game"},
 };
 
 nlohmann::ordered_json PartsJson(const StateHash& hash) {
@@ -194,6 +195,7 @@ bool ReadInput(LineReader& r, InputCommand& out) {
     switch (out.kind) {
         case InputCommandKind::TapNamed:
         case InputCommandKind::LoadScene:
+        case InputCommandKind::Game:
             return r.Get("name", out.name);
         case InputCommandKind::TapAt:
         case InputCommandKind::Press:
@@ -280,6 +282,7 @@ std::string ReplayInputLine(const InputCommand& c) {
     switch (c.kind) {
         case InputCommandKind::TapNamed:
         case InputCommandKind::LoadScene:
+        case InputCommandKind::Game:
             j["name"] = c.name;
             break;
         case InputCommandKind::TapAt:
