@@ -15,6 +15,7 @@
 
 #include "bot_main.hpp"
 #include "bots/bot_batch.hpp"
+#include "bots/campaign.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/paths.hpp"
 
@@ -133,6 +134,12 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
     report["levels"] = nlohmann::ordered_json::array();
     int misses = 0;
     const auto started = std::chrono::steady_clock::now();
+    // The bots play each level with the upgrades a steady player had when it got there: the
+    // campaign's, played once first.
+    const CampaignReport campaign = PlayReferenceCampaign(cl.contentDir);
+    const double campaignSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::vector<std::string> fallbacks;
     std::vector<nlohmann::ordered_json> rows(levels.size());
     for (BotPolicyKind policy :
          {BotPolicyKind::Planner, BotPolicyKind::Random, BotPolicyKind::Idle}) {
@@ -144,10 +151,12 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
                 run.level = level;
                 run.policy = policy;
                 run.seed = static_cast<std::uint64_t>(seed);
+                run.upgrades = BotUpgrades::Campaign;
                 run.contentDir = cl.contentDir;
                 runs.push_back(run);
             }
         }
+        fallbacks = GiveCampaignUpgrades(runs, campaign);
         const auto botStart = std::chrono::steady_clock::now();
         const auto summaries = SummariseBotResults(PlayLevelsWithBots(runs, jobs), policy);
         const double botSeconds =
@@ -188,12 +197,22 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
     report["totalSeconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     report["unfairLevels"] = misses;
-    report["campaign"] = nullptr;  // the campaign bot plays through the lobby, which comes next
+    report["upgrades"] = fallbacks.empty() ? "campaign" : "campaign, recommended where it stopped";
+    report["recommendedUpgradeLevels"] = fallbacks;
+    nlohmann::ordered_json section = nlohmann::ordered_json::parse(CampaignReportJson(campaign));
+    section["seconds"] = campaignSeconds;
+    report["campaign"] = std::move(section);
 
     const auto json = cl.out / "balance.json";
     std::ofstream(json) << report.dump(1) << "\n";
     std::cout << "velmora balance: " << levels.size() << " levels, " << misses
               << " miss the fairness rule; report in " << json << "\n";
+    if (!campaign.finished) {
+        std::cout << "velmora balance: the campaign won " << campaign.wins << " of "
+                  << campaign.totalLevels << " levels and stopped: "
+                  << (campaign.stuck.empty() ? "as asked" : campaign.stuck) << "; "
+                  << fallbacks.size() << " level(s) were played with the recommended upgrades\n";
+    }
     const auto plot = ToolsFolder(paths.contentPath) / "balance" / "plot_balance.py";
     if (std::filesystem::exists(plot)) {
         // Debian's own interpreter, which python3-matplotlib belongs to (a python3 earlier on the
@@ -206,7 +225,7 @@ int RunBalanceCommand(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    return misses == 0 ? 0 : 1;
+    return misses == 0 && campaign.finished ? 0 : 1;
 }
 
 }  // namespace velmora::app

@@ -1,6 +1,7 @@
 #include "bot_main.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iomanip>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bots/bot_batch.hpp"
+#include "bots/campaign.hpp"
 #include "data/catalogue_json.hpp"
 #include "data/level_data.hpp"
 #include "engine/assets/text_assets.hpp"
@@ -24,8 +26,10 @@ namespace {
 
 const char* kBotUsage =
     "usage: velmora bot (--level H_L|all | --hotel N) [--policy planner|random|idle]\n"
-    "                   [--seeds N] [--upgrades none|recommended|max] [--jobs N] [--json]\n"
-    "                   [--record DIR] [--content-dir DIR]\n";
+    "                   [--seeds N] [--upgrades none|recommended|max|campaign] [--jobs N]\n"
+    "                   [--json] [--record DIR] [--content-dir DIR]\n"
+    "       velmora bot --campaign [--policy planner|random|idle] [--seed N] [--data-dir DIR]\n"
+    "                   [--wins N] [--json] [--content-dir DIR]\n";
 
 struct BotCommandLine {
     std::string level;  // "H_L", "all" or empty
@@ -37,6 +41,10 @@ struct BotCommandLine {
     bool json = false;
     std::string contentDir;
     std::string recordDir;  // one replay file per play in this folder
+    bool campaign = false;  // the whole game from a fresh save through the lobby
+    int seed = 1;           // the campaign's
+    int wins = 0;           // the campaign stops after this many levels won (0: the whole game)
+    std::string dataDir;    // the campaign's save (empty: a temporary one)
 };
 
 std::optional<int> PositiveNumber(const std::string& text) {
@@ -109,14 +117,30 @@ bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
                 return false;
             }
             const auto upgrades = BotUpgradesFromName(v);
-            if (!upgrades || *upgrades == BotUpgrades::Campaign) {
-                std::cerr << "velmora bot: --upgrades takes none, recommended or max, got '" << v
-                          << "'\n";
+            if (!upgrades) {
+                std::cerr << "velmora bot: --upgrades takes none, recommended, max or campaign, "
+                             "got '"
+                          << v << "'\n";
                 return false;
             }
             out.upgrades = *upgrades;
         } else if (a == "--json") {
             out.json = true;
+        } else if (a == "--campaign") {
+            out.campaign = true;
+        } else if (a == "--seed") {
+            if (!number(out.seed)) {
+                return false;
+            }
+        } else if (a == "--wins") {
+            if (!number(out.wins)) {
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value()) {
+                return false;
+            }
+            out.dataDir = v;
         } else if (a == "--record") {
             if (!value()) {
                 return false;
@@ -131,6 +155,14 @@ bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
             std::cerr << "velmora bot: unknown option " << a << "\n" << kBotUsage;
             return false;
         }
+    }
+    if (out.campaign) {
+        if (!out.level.empty() || out.hotel != 0 || !out.recordDir.empty()) {
+            std::cerr << "velmora bot: --campaign plays every level itself; --level, --hotel and "
+                         "--record do not go with it\n";
+            return false;
+        }
+        return true;
     }
     if (out.level.empty() && out.hotel == 0) {
         std::cerr << "velmora bot: say which levels with --level or --hotel\n" << kBotUsage;
@@ -174,7 +206,57 @@ std::string Fixed(double value) {
     return out.str();
 }
 
+CampaignOptions CampaignOptionsFor(BotPolicyKind policy, int seed, const std::string& contentDir,
+                                   const std::string& dataDir) {
+    CampaignOptions options;
+    options.policy = policy;
+    options.seed = static_cast<std::uint64_t>(seed);
+    options.contentDir = contentDir;
+    options.dataDir = dataDir;
+    return options;
+}
+
+int RunCampaignCommand(const BotCommandLine& cl) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    const auto started = std::chrono::steady_clock::now();
+    CampaignOptions options = CampaignOptionsFor(cl.policy, cl.seed, cl.contentDir, cl.dataDir);
+    options.stopAfterWins = cl.wins;
+    const CampaignReport report = PlayCampaign(options);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (cl.json) {
+        std::cout << CampaignReportJson(report) << "\n";
+    } else {
+        std::cout << CampaignReportText(report) << "played in " << Fixed(seconds) << " s\n";
+    }
+    return report.finished || report.stuck.empty() ? 0 : 1;
+}
+
 }  // namespace
+
+CampaignReport PlayReferenceCampaign(const std::string& contentDir) {
+    return PlayCampaign(CampaignOptionsFor(BotPolicyKind::Planner, 1, contentDir, ""));
+}
+
+std::vector<std::string> GiveCampaignUpgrades(std::vector<BotLevelRun>& runs,
+                                              const CampaignReport& campaign) {
+    std::vector<std::string> fallbacks;
+    for (BotLevelRun& run : runs) {
+        if (run.upgrades != BotUpgrades::Campaign) {
+            continue;
+        }
+        if (const CampaignLevel* level = campaign.Find(run.hotel, run.level)) {
+            run.itemLevels = level->itemLevels;
+            continue;
+        }
+        run.upgrades = BotUpgrades::Recommended;
+        const std::string name = std::to_string(run.hotel) + "_" + std::to_string(run.level);
+        if (std::find(fallbacks.begin(), fallbacks.end(), name) == fallbacks.end()) {
+            fallbacks.push_back(name);
+        }
+    }
+    return fallbacks;
+}
 
 std::vector<std::pair<int, int>> CatalogueLevels(const std::string& contentDir) {
     const auto paths = engine::Paths::Resolve("velmora", {}, contentDir);
@@ -192,6 +274,9 @@ int RunBotCommand(const std::vector<std::string>& args) {
     BotCommandLine cl;
     if (!ParseBotArgs(args, cl)) {
         return 2;
+    }
+    if (cl.campaign) {
+        return RunCampaignCommand(cl);
     }
     const auto levels = ChosenLevels(cl);
     if (!levels) {
@@ -229,6 +314,16 @@ int RunBotCommand(const std::vector<std::string>& args) {
     }
     const int jobs =
         cl.jobs > 0 ? cl.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (cl.upgrades == BotUpgrades::Campaign) {
+        const CampaignReport campaign = PlayReferenceCampaign(cl.contentDir);
+        const std::vector<std::string> fallbacks = GiveCampaignUpgrades(runs, campaign);
+        if (!fallbacks.empty()) {
+            std::cerr << "velmora bot: the campaign stopped before " << fallbacks.front() << " ("
+                      << (campaign.stuck.empty() ? "as asked" : campaign.stuck) << "); "
+                      << fallbacks.size()
+                      << " level(s) are played with the recommended upgrades instead\n";
+        }
+    }
     const auto results = PlayLevelsWithBots(runs, jobs);
     int status = 0;
     for (const BotLevelSummary& s : SummariseBotResults(results, cl.policy)) {

@@ -78,6 +78,62 @@ def times(report, out):
     plt.close(fig)
 
 
+def campaign_coins(report, out):
+    """The campaign's coins held at each level's first start against the upgrade prices: what it
+    bought there, the cheapest upgrade on offer and what the level's recommended upgrades it
+    lacked would have cost."""
+    campaign = report.get("campaign")
+    if not campaign or not campaign.get("levels"):
+        return False
+    levels = campaign["levels"]
+    names = [row["level"] for row in levels]
+    index = {name: i for i, name in enumerate(names)}
+    fig, ax = plt.subplots(figsize=(max(8, len(names) * 0.22), 4))
+    ax.plot(range(len(names)), [row.get("coinsBefore", 0) for row in levels], marker="o",
+            markersize=3, color="#E0A526", label="coins held at the first start")
+    ax.plot(range(len(names)), [row.get("cheapestUpgrade", 0) for row in levels],
+            linestyle="--", linewidth=1, color="#9C948A", label="cheapest upgrade on offer")
+    needed = [(i, row.get("recommendedPrice", 0)) for i, row in enumerate(levels)
+              if row.get("recommendedPrice", 0) > 0]
+    if needed:
+        ax.scatter([i for i, _ in needed], [p for _, p in needed], marker="x", color="#C0392B",
+                   label="recommended upgrades lacked", zorder=3)
+    bought = [(index[u["level"]], u["price"], u.get("recommended", False))
+              for u in campaign.get("upgrades", []) if u.get("level") in index]
+    for recommended, colour, label in ((True, "#2F9C95", "bought (recommended)"),
+                                       (False, "#7B6CB0", "bought (other)")):
+        points = [(i, p) for i, p, r in bought if r == recommended]
+        if points:
+            ax.scatter([i for i, _ in points], [p for _, p in points], s=14, color=colour,
+                       label=label, zorder=3)
+    ax.set_xticks(range(len(names)))
+    ax.set_xticklabels(names, rotation=90, fontsize=7)
+    ax.set_ylabel("coins")
+    ax.set_title("The campaign's coins against the upgrade prices")
+    ax.legend(fontsize=8)
+    fig.tight_layout()
+    fig.savefig(os.path.join(out, "campaign_coins.png"), dpi=110)
+    plt.close(fig)
+    return True
+
+
+def campaign_summary(campaign):
+    if campaign is None:
+        return "<p>The campaign was not played in this report.</p>"
+    ending = ("every level won" if campaign.get("finished")
+              else "stopped: %s" % html.escape(str(campaign.get("stuck") or "as asked")))
+    lost = ["%s (%d lost)" % (html.escape(row["level"]), row["losses"])
+            for row in campaign.get("levels", []) if row.get("losses", 0) > 0]
+    return ("<h2>Campaign</h2><p>From a fresh save through the lobby: %d of %d levels won in %d "
+            "attempts, %d upgrades bought for %d coins, %.1f hours of waiting for upgrades and "
+            "hearts; %s. Played in %.1f s.</p><p>Levels lost on the way: %s</p>"
+            '<img src="campaign_coins.png" alt="campaign coins against upgrade prices">' % (
+                campaign.get("wins", 0), campaign.get("totalLevels", 0),
+                campaign.get("attempts", 0), campaign.get("upgradesBought", 0),
+                campaign.get("coinsSpent", 0), campaign.get("waitedHours", 0), ending,
+                campaign.get("seconds", 0), ", ".join(lost) or "none"))
+
+
 def page(report, out):
     rows = []
     for row in report["levels"]:
@@ -90,9 +146,7 @@ def page(report, out):
             cells.append(text)
         cells.append("yes" if row.get("fair") else "<b>no</b>")
         rows.append("<tr>" + "".join("<td>%s</td>" % c for c in cells) + "</tr>")
-    campaign = report.get("campaign")
-    campaign_text = ("<p>The campaign was not played in this report.</p>" if campaign is None
-                     else "<pre>%s</pre>" % html.escape(json.dumps(campaign, indent=1)))
+    campaign_text = campaign_summary(report.get("campaign"))
     text = """<!doctype html>
 <html><head><meta charset="utf-8"><title>Velmora Hotel: balance report</title>
 <style>body{font-family:sans-serif;background:#FBF1E1;color:#3B2A20;margin:2em}
@@ -123,6 +177,7 @@ def main():
     win_rates(report, out)
     margins(report, out)
     times(report, out)
+    campaign_coins(report, out)
     page(report, out)
     return 0
 
