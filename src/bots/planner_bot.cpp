@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bots/planner_parts.hpp"
+#include "data/boost_type.hpp"
 
 namespace velmora {
 
@@ -332,6 +333,12 @@ std::vector<BotTap> PlannerBot::Decide(const LevelSnapshot& level, engine::Rando
         taps.push_back(TapStation(station));
         sent_.push_back({station.name, level.remainTime});
     };
+    // A boost that pays off now goes first: it saves the guest at once, the clerk's jobs after.
+    if (const LevelSnapshot::BoostButton* boost = planner::BoostWorthUsing(level, boostUses_)) {
+        taps.push_back({boost->screen, boost->name});
+        (boost->type == static_cast<int>(BoostType::Candy) ? boostUses_.candyAt
+                                                           : boostUses_.magicAt) = level.remainTime;
+    }
     // The hotel's own stations and the reception first: the guests wait on their way, and the
     // clerk takes these jobs in turn after whatever it is doing.
     if (clerk.tasks.size() <= kMaxQueuedTasks) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bots/bot_policy.hpp"
+#include "bots/planner_parts.hpp"
 #include "level/level_snapshot.hpp"
 
 namespace velmora {
@@ -18,8 +19,10 @@ namespace velmora {
 // stand and the pot's wilted one taken out and put back on the stand) and delivered in the same
 // round, the most urgent order (by its clock) first; a dirty room a guest in line asked for is
 // cleaned first. With nothing ordered it fetches the cleaning kit for a dirty room, restocks the
-// fire and the stall, and runs the blender and the stew pot ahead. It reads only the level's
-// snapshot and acts only by taps.
+// fire and the stall, and runs the blender and the stew pot ahead. It taps the candy or the magic
+// hat it holds when one pays off (a guest about to be lost where that costs the level or the
+// objective, several guests in their last phase, work that keeps guests waiting), a kind at
+// most once in a short window. It reads only the level's snapshot and acts only by taps.
 class PlannerBot : public BotPolicy {
 public:
     // Seconds of level time during which a station the clerk was sent to is not sent for again:
@@ -41,6 +44,7 @@ private:
         double remainTime = 0;  // the level's time left when the clerk was sent, seconds
     };
     std::vector<Sent> sent_;
+    planner::BoostUses boostUses_;
 };
 
 }  // namespace velmora

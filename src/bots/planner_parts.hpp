@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,5 +67,35 @@ std::vector<const Station*> RestockAhead(const LevelSnapshot& level, Hands& hand
 // them. Empty when every such machine is busy or stocked, or nothing can be brought to it now.
 std::vector<const Station*> LoadAhead(const LevelSnapshot& level, const Hands& hands,
                                       const std::vector<std::string>& recent);
+
+// The in-level boosts. The candy restarts every waiting guest's patience and every room order's
+// clock; the magic hat tidies every dirty room and finishes every station's work at once. Each
+// is worth a tap only while something rides on it: a guest about to be lost where a lost guest
+// costs the level (or the objective is still to reach), several guests in their last phase, or
+// work that keeps guests waiting.
+struct BoostUses {
+    // The level's time left when each kind was last tapped, seconds; none yet.
+    std::optional<double> candyAt;
+    std::optional<double> magicAt;
+};
+
+// Seconds of level time after a use of a kind during which that kind is not tapped again: its
+// effect shows on the next looks, and a stale look must not spend a second one.
+inline constexpr double kBoostWindowSeconds = 12;
+// Seconds of patience left at which a guest or an order counts as about to be lost: a few of the
+// planner's looks, too little for the clerk to come round in time.
+inline constexpr float kCandyLastSeconds = 2.5f;
+// Seconds of patience left, in the last phase, at which work still to be done (a dirty room the
+// guest asked for, the order's item still being made) is finished by the hat: enough for the
+// clerk to check the guest in or carry the item over.
+inline constexpr float kMagicLeadSeconds = 9;
+// Guests and orders in their last phase at once that are worth one candy by themselves.
+inline constexpr int kSeveralInRed = 3;
+// Dirty rooms and stations mid-work at once that, with guests waiting on them, are worth a hat.
+inline constexpr int kSeveralAtWork = 3;
+
+// The boost button worth tapping now (shown, with stock, out of its kind's window), or null.
+const LevelSnapshot::BoostButton* BoostWorthUsing(const LevelSnapshot& level,
+                                                  const BoostUses& uses);
 
 }  // namespace velmora::planner
