@@ -311,7 +311,8 @@ PLAYED_SHARE = 0.9  # a target never asks more than this share of the model play
 # Levels that playtests by the planner bot found tighter than the model player does (the model
 # walks no real paths and never waits for a hand): their guests arrive this much further apart.
 PLAYTEST_SPREAD = {
-    (1, 19): 1.15, (1, 20): 1.3, (1, 21): 1.2, (1, 22): 2.0, (1, 23): 1.3, (1, 24): 1.5,
+    (1, 7): 1.3, (1, 17): 1.3, (1, 19): 1.15, (1, 20): 1.3, (1, 21): 1.2, (1, 22): 2.0,
+    (1, 23): 1.3, (1, 24): 1.5,
     (2, 18): 1.15, (2, 20): 1.15, (2, 22): 1.4, (2, 23): 1.15,
     (3, 12): 1.15, (3, 17): 1.15, (3, 18): 1.1, (3, 20): 1.3, (3, 21): 1.4, (3, 22): 1.35,
     (3, 23): 1.25, (3, 24): 1.25,
@@ -319,7 +320,7 @@ PLAYTEST_SPREAD = {
 }
 # Levels whose target the playtests found too high for a skilled player: the share of the model
 # player's result the target asks for instead of PLAYED_SHARE.
-PLAYTEST_TARGET_SHARE = {(1, 22): 0.5}
+PLAYTEST_TARGET_SHARE = {(1, 17): 0.7, (1, 22): 0.5}
 
 
 def difficulty_of(level):
