@@ -17,6 +17,9 @@ using BoostButton = LevelSnapshot::BoostButton;
 constexpr int kNoGuestLost = 0;
 constexpr int kNoServeMissed = 2;
 constexpr int kLastPhase = 2;
+// The objectives that count guests' likes and happy guests.
+constexpr int kLikesObjective = 1;
+constexpr int kHappyObjective = 2;
 // A phase at least this long never runs out (the first levels' guests wait for ever).
 constexpr float kEndlessSeconds = 1e30f;
 
@@ -78,6 +81,35 @@ bool WorkingOn(const Station& station, int item) {
            std::find(station.makes.begin(), station.makes.end(), item) != station.makes.end();
 }
 
+// The guest whose wait `clock` is: the waiting guest, or the guest staying in the ordering room.
+const Guest* GuestOf(const LevelSnapshot& level, const Clock& clock) {
+    if (clock.guest || !clock.room) {
+        return clock.guest;
+    }
+    for (const Guest& guest : level.guests) {
+        if (guest.roomId == clock.room->id &&
+            (guest.state == "PreOrder" || guest.state == "Ordering" ||
+             guest.state == "AfterOrder")) {
+            return &guest;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a like the level counts rides on `clock`: a wait that ends past its first phase costs
+// the guest's like, and with it the guest's happiness. On a level counting likes every such
+// wait counts; on one counting happy guests, only those still happy.
+bool LikeAtStake(const LevelSnapshot& level, const Clock& clock) {
+    if (level.objectiveGain >= level.objective) {
+        return false;
+    }
+    if (level.objectiveId == kLikesObjective) {
+        return true;
+    }
+    const Guest* guest = GuestOf(level, clock);
+    return level.objectiveId == kHappyObjective && guest && guest->isHappy;
+}
+
 // Whether work still to be done keeps `clock`'s guest waiting: the room a guest in the check-in
 // line asked for is dirty, or the item a room ordered is still being made.
 bool WaitsOnWork(const LevelSnapshot& level, const Clock& clock) {
@@ -130,9 +162,13 @@ const BoostButton* BoostWorthUsing(const LevelSnapshot& level, const BoostUses& 
     }
     int inRed = 0;
     int waiting = 0;
+    int likesAtStake = 0;
     bool aboutToBeLost = false;
     bool workSaves = false;
     for (const Clock& clock : Clocks(level)) {
+        if (clock.phase >= 1 && LikeAtStake(level, clock)) {
+            ++likesAtStake;
+        }
         if (!AtStake(level, clock)) {
             continue;
         }
@@ -148,7 +184,9 @@ const BoostButton* BoostWorthUsing(const LevelSnapshot& level, const BoostUses& 
     if (hat && workSaves) {
         return hat;
     }
-    if (candy && (aboutToBeLost || inRed >= kSeveralInRed)) {
+    if (candy &&
+        (aboutToBeLost || inRed >= kSeveralInRed ||
+         likesAtStake >= (level.objectiveId == kHappyObjective ? kHappyAtStake : kSeveralLikes))) {
         return candy;
     }
     if (hat && waiting >= 2 && AtWork(level) >= kSeveralAtWork) {

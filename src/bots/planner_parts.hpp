@@ -71,8 +71,8 @@ std::vector<const Station*> LoadAhead(const LevelSnapshot& level, const Hands& h
 // The in-level boosts. The candy restarts every waiting guest's patience and every room order's
 // clock; the magic hat tidies every dirty room and finishes every station's work at once. Each
 // is worth a tap only while something rides on it: a guest about to be lost where a lost guest
-// costs the level (or the objective is still to reach), several guests in their last phase, or
-// work that keeps guests waiting.
+// costs the level (or the objective is still to reach), several guests in their last phase or
+// about to lose a like the objective counts, or work that keeps guests waiting.
 struct BoostUses {
     // The level's time left when each kind was last tapped, seconds; none yet.
     std::optional<double> candyAt;
@@ -91,6 +91,11 @@ inline constexpr float kCandyLastSeconds = 2.5f;
 inline constexpr float kMagicLeadSeconds = 9;
 // Guests and orders in their last phase at once that are worth one candy by themselves.
 inline constexpr int kSeveralInRed = 3;
+// Guests past the first phase of a wait on a level counting likes that are worth one candy: it
+// gives them back their like. On a level counting happy guests one still happy is worth it: its
+// happiness is lost for good when that wait ends, and such levels ask for only a few.
+inline constexpr int kSeveralLikes = 2;
+inline constexpr int kHappyAtStake = 1;
 // Dirty rooms and stations mid-work at once that, with guests waiting on them, are worth a hat.
 inline constexpr int kSeveralAtWork = 3;
 

@@ -22,7 +22,7 @@
 namespace velmora::testing {
 namespace {
 
-constexpr int kNoGuestLostLevel = 9;  // the first hotel's level that forbids losing a guest
+constexpr int kNoGuestLostLevel = 10;  // forbids losing a guest; counts coins, not likes
 constexpr auto kCandyId = static_cast<std::int32_t>(BoostType::Candy);
 constexpr auto kMagicId = static_cast<std::int32_t>(BoostType::Magic);
 
