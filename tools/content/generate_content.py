@@ -321,6 +321,9 @@ PLAYTEST_SPREAD = {
 # Levels whose target the playtests found too high for a skilled player: the share of the model
 # player's result the target asks for instead of PLAYED_SHARE.
 PLAYTEST_TARGET_SHARE = {(1, 17): 0.7, (1, 22): 0.5}
+# Levels without conditions where a player tapping at random came close to the target: the share
+# of the estimated maximum their target asks for is raised by this much.
+PLAYTEST_TARGET_LIFT = {(4, 8): 0.07}
 
 
 def difficulty_of(level):
@@ -479,7 +482,7 @@ def build_level(hotel, level):
     conditions = CONDITIONS[hid][level - 1]
     lo, hi = OBJECTIVE_SHARE[objective_id]
     share = lo + (hi - lo) * min(t, 1.0) + DIFFICULTY_BONUS[diff] - CONDITION_RELIEF * len(
-        conditions)
+        conditions) + PLAYTEST_TARGET_LIFT.get((hid, level), 0.0)
     per_guest = guest_clerk_seconds(hotel, customers, order_ids)
     jitter = [rng.uniform(0.85, 1.15) for _ in range(guests)]
 
