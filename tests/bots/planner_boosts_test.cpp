@@ -1,8 +1,10 @@
-// The planner taps the candy it holds when a guest is about to be lost on a level that forbids
-// losing one, and not before; with none in stock it leaves the button alone (a tap would open the
-// shop and stop play).
+// The planner's boosts: which one a look at the level calls for (a table of snapshots), and in
+// play the candy it holds tapped when a guest is about to be lost on a level that forbids losing
+// one, and not before; with none in stock it leaves the button alone (a tap would open the shop
+// and stop play).
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bots/planner_bot.hpp"
+#include "bots/planner_parts.hpp"
 #include "data/boost_type.hpp"
 #include "engine/random/random.hpp"
 #include "level/customer_controller.hpp"
@@ -39,6 +42,116 @@ std::optional<float> FirstGuestLeft(const LevelSnapshot& level) {
 bool TapsCandy(const std::vector<BotTap>& taps) {
     return std::any_of(taps.begin(), taps.end(),
                        [](const BotTap& tap) { return tap.target == "BoostCandyButton"; });
+}
+
+// A level counting coins that forbids losing a guest: one guest in the check-in line, waiting
+// for its room, which is dirty; a candy and a magic hat in stock.
+LevelSnapshot OneGuestWaiting(float waited) {
+    LevelSnapshot level;
+    level.phase = "Playing";
+    level.objectiveId = 0;
+    level.objective = 100;
+    level.conditions = {0};
+    level.remainTime = 100;
+    LevelSnapshot::Station room;
+    room.name = "Room_1";
+    room.kind = "RestRoom";
+    room.id = 1001;
+    room.unlocked = true;
+    room.state = "Dirt";
+    level.stations.push_back(room);
+    LevelSnapshot::Guest guest;
+    guest.name = "Guest_1";
+    guest.state = "PreCheckIn";
+    guest.roomId = 1001;
+    guest.isHappy = true;
+    LevelSnapshot::Patience patience;
+    patience.waitTimes[0] = patience.waitTimes[1] = patience.waitTimes[2] = 10;
+    patience.elapsed = waited;
+    patience.phase = std::min(2, static_cast<int>(waited / 10));
+    guest.patience = patience;
+    level.guests.push_back(guest);
+    level.boosts.push_back({"BoostCandyButton", kCandyId, 1, true, {}});
+    level.boosts.push_back({"BoostMagicButton", kMagicId, 1, true, {}});
+    return level;
+}
+
+// Which boost the planner taps, case by case: the hat where finishing the work saves the guest,
+// the candy when the guest is about to be lost or a happy guest's happiness is at stake, and
+// nothing while nothing rides on it, without stock, with the button hidden or within the
+// kind's window.
+TEST(PlannerBoostChoiceTest, TapsTheBoostThatPaysOffAndOnlyThen) {
+    struct Case {
+        const char* what;
+        float waited;  // seconds of the guest's 30 s of patience
+        std::function<void(LevelSnapshot&, planner::BoostUses&)> change;
+        const char* tapped;  // the button's name, "" none
+    };
+    auto noHat = [](LevelSnapshot& l) { l.boosts[1].stock = 0; };
+    const Case cases[] = {
+        {"a guest in its first phase", 5, nullptr, ""},
+        {"in its last phase, its dirty room in the hat's reach", 22, nullptr, "BoostMagicButton"},
+        {"the same, the room clean", 22,
+         [](LevelSnapshot& l, auto&) { l.stations[0].state = "Idle"; }, ""},
+        {"the same, no hat in stock", 22, [&](LevelSnapshot& l, auto&) { noHat(l); }, ""},
+        {"about to be lost, no hat", 28, [&](LevelSnapshot& l, auto&) { noHat(l); },
+         "BoostCandyButton"},
+        {"about to be lost, the candy hidden", 28,
+         [&](LevelSnapshot& l, auto&) {
+             noHat(l);
+             l.boosts[0].shown = false;
+         },
+         ""},
+        {"about to be lost, no candy in stock", 28,
+         [&](LevelSnapshot& l, auto&) {
+             noHat(l);
+             l.boosts[0].stock = 0;
+         },
+         ""},
+        {"about to be lost with nothing at stake", 28,
+         [&](LevelSnapshot& l, auto&) {
+             noHat(l);
+             l.conditions.clear();
+             l.objectiveGain = l.objective;
+         },
+         ""},
+        {"about to be lost, a candy used 5 s ago", 28,
+         [&](LevelSnapshot& l, planner::BoostUses& u) {
+             noHat(l);
+             u.candyAt = l.remainTime + 5;
+         },
+         ""},
+        {"about to be lost, a candy used a window ago", 28,
+         [&](LevelSnapshot& l, planner::BoostUses& u) {
+             noHat(l);
+             u.candyAt = l.remainTime + planner::kBoostWindowSeconds;
+         },
+         "BoostCandyButton"},
+        {"a happy guest past its first phase on a level counting happy guests", 12,
+         [](LevelSnapshot& l, auto&) {
+             l.objectiveId = 2;
+             l.objective = 3;
+             l.conditions.clear();
+         },
+         "BoostCandyButton"},
+        {"the same, the guest no longer happy", 12,
+         [](LevelSnapshot& l, auto&) {
+             l.objectiveId = 2;
+             l.objective = 3;
+             l.conditions.clear();
+             l.guests[0].isHappy = false;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        LevelSnapshot level = OneGuestWaiting(c.waited);
+        planner::BoostUses uses;
+        if (c.change) {
+            c.change(level, uses);
+        }
+        const LevelSnapshot::BoostButton* button = planner::BoostWorthUsing(level, uses);
+        EXPECT_EQ(button ? button->name : std::string(), c.tapped) << c.what;
+    }
 }
 
 class PlannerBoostsTest : public BoostLevelTest {
