@@ -138,5 +138,68 @@ TEST_F(UpdateOrderTest, ActiveInHierarchyFollowsActivationAndParents) {
     EXPECT_FALSE(cRef);
 }
 
+// Notes "late:<label>" at each LateUpdate, and has no Update of its own.
+class LateTracer : public engine::Component {
+public:
+    LateTracer(std::vector<std::string>* journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
+
+protected:
+    void LateUpdate() override { journal_->push_back("late:" + label_); }
+
+private:
+    std::vector<std::string>* journal_;
+    std::string label_;
+};
+
+// Takes its Update from the class it derives from.
+class InheritedTracer : public Tracer {
+public:
+    using Tracer::Tracer;
+};
+
+// Its Update is public.
+class PublicTracer : public engine::Component {
+public:
+    explicit PublicTracer(std::vector<std::string>* journal) : journal_(journal) {}
+    void Update() override { journal_->push_back("public"); }
+
+private:
+    std::vector<std::string>* journal_;
+};
+
+// Neither Update nor LateUpdate of its own, only a Start.
+class StartOnly : public engine::Component {
+public:
+    int starts = 0;
+
+protected:
+    void Start() override { ++starts; }
+};
+
+// The walks skip the components that have nothing to do in them, and only those: an Update or a
+// LateUpdate of a component's own, inherited from a class between or public, runs in tree order,
+// and a component with neither still starts.
+TEST_F(UpdateOrderTest, EveryUpdateAndLateUpdateOfAComponentsOwnRunsInTreeOrder) {
+    engine::GameObject& a = scene().CreateRoot("a");
+    a.AddComponent<LateTracer>(&journal, "a");
+    StartOnly& idle = a.AddComponent<StartOnly>();
+    a.AddComponent<InheritedTracer>(&journal, "inherited");
+    engine::GameObject& b = a.CreateChild("b");
+    b.AddComponent<PublicTracer>(&journal);
+    b.AddComponent<LateTracer>(&journal, "b");
+    Trace(scene().CreateRoot("c"), "c");
+    EXPECT_EQ(OneFrame(), (Labels{"inherited", "public", "c", "late:a", "late:b"}));
+    EXPECT_EQ(idle.starts, 1);
+    // A newcomer joins both walks in its place at the next frame.
+    a.AddComponent<LateTracer>(&journal, "a2");
+    Trace(b, "b2");
+    EXPECT_EQ(OneFrame(),
+              (Labels{"inherited", "public", "b2", "c", "late:a", "late:a2", "late:b"}));
+    b.SetActive(false);
+    EXPECT_EQ(OneFrame(), (Labels{"inherited", "c", "late:a", "late:a2"}));
+    EXPECT_EQ(idle.starts, 1);
+}
+
 }  // namespace
 }  // namespace velmora::testing

@@ -9,9 +9,14 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {
+    scene.engine().scenes().NameAdded(name_);
+}
 
 GameObject::~GameObject() {
+    if (!tornDown_) {
+        engine().scenes().NameRemoved(name_);
+    }
     // Children go first so that their Refs to this object stay valid while they tear down.
     children_.clear();
     components_.clear();
@@ -22,8 +27,13 @@ Engine& GameObject::engine() const {
 }
 
 void GameObject::SetName(std::string name) {
+    SceneManager& scenes = engine().scenes();
+    if (!tornDown_) {
+        scenes.NameRemoved(name_);
+        scenes.NameAdded(name);
+    }
     name_ = std::move(name);
-    engine().scenes().NoteTreeChange();
+    scenes.NoteTreeChange();
 }
 
 void GameObject::SetActive(bool active) {
@@ -290,6 +300,7 @@ void GameObject::TearDown() {
     }
     tornDown_ = true;
     activeInHierarchy_ = false;
+    engine().scenes().NameRemoved(name_);
     engine().scenes().NoteTreeChange();
     if (!components_.empty()) {
         engine().scenes().updates().MarkStale();

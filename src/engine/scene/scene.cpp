@@ -190,7 +190,39 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     }
 }
 
+void SceneManager::NameAdded(const std::string& name) {
+    Named& named = names_[name];
+    ++named.count;
+    named.only = nullptr;  // found again by the next search
+}
+
+void SceneManager::NameRemoved(const std::string& name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) {
+        return;
+    }
+    if (--it->second.count <= 0) {
+        names_.erase(it);
+    } else {
+        it->second.only = nullptr;
+    }
+}
+
 GameObject* SceneManager::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') == std::string_view::npos) {
+        auto named = names_.find(nameOrPath);
+        if (named == names_.end()) {
+            return nullptr;  // no live object has the name
+        }
+        if (named->second.count == 1) {
+            // The one object with the name is the answer wherever it is in the tree; it stays
+            // the answer until it is torn down or renamed, or another takes the name.
+            if (!named->second.only) {
+                named->second.only = FindUncached(nameOrPath);
+            }
+            return named->second.only;
+        }
+    }
     if (findVersion_ != treeVersion_ || found_.size() > kFindCacheLimit) {
         found_.clear();
         findVersion_ = treeVersion_;

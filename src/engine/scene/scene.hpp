@@ -82,8 +82,9 @@ public:
 
     // Moves a root object into the persistent scene so that it survives scene unloads.
     void DontDestroyOnLoad(GameObject& object);
-    // Finds an object by name or path in every loaded scene (the active one first). Answers are
-    // remembered until the tree next changes, so asking again for the same name is a lookup.
+    // Finds an object by name or path in every loaded scene (the active one first). A name that
+    // one live object has, or none, is a lookup; the answers for other names and for paths are
+    // remembered until the tree next changes.
     GameObject* Find(std::string_view nameOrPath) const;
     void TearDownAll();
 
@@ -94,6 +95,17 @@ public:
     void NoteTreeChange() { ++treeVersion_; }
 
 private:
+    friend class GameObject;  // reports names as objects come, go and are renamed
+
+    // How many live (not torn-down) objects have a name, and that object once a search found
+    // it while it was the only one.
+    struct Named {
+        int count = 0;
+        GameObject* only = nullptr;
+    };
+    void NameAdded(const std::string& name);
+    void NameRemoved(const std::string& name);
+
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
@@ -104,6 +116,8 @@ private:
 
     Engine& engine_;
     UpdateList updates_;  // before the scenes: they report to it until they are gone
+    // Live objects by name, before the scenes for the same reason.
+    mutable std::unordered_map<std::string, Named, NameHash, std::equal_to<>> names_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Ref<Scene> active_;
