@@ -131,6 +131,8 @@ void BM_BotPlannerTenfoldGuests(benchmark::State& state) {
     double wallTen = 0;
     double playedOne = 0;
     double playedTen = 0;
+    double guestsOne = 0;  // who came in
+    double guestsTen = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
         velmora::BotLevelRun one = Run(1, kLongLevel, velmora::BotPolicyKind::Planner, seed);
@@ -149,16 +151,20 @@ void BM_BotPlannerTenfoldGuests(benchmark::State& state) {
         }
         playedOne += a.playedSeconds;
         playedTen += b.playedSeconds;
+        guestsOne += a.guests;
+        guestsTen += b.guests;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["guests_1x"] = crowded.baseGuests();
-    state.counters["guests_10x"] = crowded.guests();
+    state.counters["listed_1x"] = crowded.baseGuests();
+    state.counters["listed_10x"] = crowded.guests();
+    state.counters["guests_1x"] = guestsOne / n;
+    state.counters["guests_10x"] = guestsTen / n;
     state.counters["played_s_1x"] = playedOne / n;
     state.counters["played_s_10x"] = playedTen / n;
     state.counters["ms_per_level_1x"] = wallOne / n * 1000.0;
     state.counters["ms_per_level_10x"] = wallTen / n * 1000.0;
-    state.counters["ms_per_guest_1x"] = wallOne / n * 1000.0 / crowded.baseGuests();
-    state.counters["ms_per_guest_10x"] = wallTen / n * 1000.0 / crowded.guests();
+    state.counters["ms_per_guest_1x"] = wallOne * 1000.0 / guestsOne;
+    state.counters["ms_per_guest_10x"] = wallTen * 1000.0 / guestsTen;
     state.counters["ms_per_300s_10x"] = 300.0 * wallTen / playedTen * 1000.0;
     // Wall time per second of play, crowded over shipped.
     state.counters["slowdown_10x"] = (wallTen / playedTen) / (wallOne / playedOne);

@@ -108,6 +108,7 @@ void Fill(BotLevelResult& result, const LevelSnapshot& s) {
     result.guestsLost = s.guestOut + s.noServeCount;
     result.thrown = s.throwCount;
     result.secondChances = s.retryCount;
+    result.guests = s.totalSpawnedCustomer;
 }
 
 }  // namespace

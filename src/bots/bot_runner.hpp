@@ -54,6 +54,7 @@ struct BotLevelResult {
     int secondChances = 0;
     int taps = 0;
     double playedSeconds = 0;  // game seconds from Play to the result
+    int guests = 0;            // guests who came in
 };
 
 // Boots a headless game in a temporary data folder on the manual clock, seeded with the run's
