@@ -52,8 +52,8 @@ double Seconds(Clock::time_point since) {
 }
 
 // The shipped content copied to a folder of its own with one level's guest list repeated
-// `factor` times and every appearance delay divided by `factor`: the same level, `factor` times
-// as crowded. Removed with it.
+// `factor` times, every appearance delay divided by `factor` and the entrance cap multiplied by
+// it: the same level, `factor` times as crowded. Removed with it.
 class CrowdedContent {
 public:
     CrowdedContent(int hotel, int level, int factor)
@@ -76,6 +76,8 @@ public:
             }
         }
         doc["customers"] = crowded;
+        // The entrance lets in as many more at once, or the extra guests would only wait outside.
+        doc["maxQueueCount"] = doc["maxQueueCount"].get<int>() * factor;
         guests_ = static_cast<int>(crowded.size());
         baseGuests_ = static_cast<int>(once.size());
         std::ofstream(file, std::ios::trunc) << doc.dump(2);
