@@ -60,6 +60,7 @@ std::optional<int> PositiveNumber(const std::string& text) {
 }
 
 bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
+    bool seedGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -132,6 +133,7 @@ bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
             if (!number(out.seed)) {
                 return false;
             }
+            seedGiven = true;
         } else if (a == "--wins") {
             if (!number(out.wins)) {
                 return false;
@@ -163,6 +165,11 @@ bool ParseBotArgs(const std::vector<std::string>& args, BotCommandLine& out) {
             return false;
         }
         return true;
+    }
+    if (!out.dataDir.empty() || out.wins > 0 || seedGiven) {
+        std::cerr << "velmora bot: --seed, --data-dir and --wins go with --campaign (level runs "
+                     "take their seeds from --seeds)\n";
+        return false;
     }
     if (out.level.empty() && out.hotel == 0) {
         std::cerr << "velmora bot: say which levels with --level or --hotel\n" << kBotUsage;

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "common/run_velmora.hpp"
 #include "core/booted_game.hpp"
 #include "data/data_controller.hpp"
 #include "data/level_data_controller.hpp"
@@ -159,6 +161,31 @@ TEST(CampaignSeedTest, TheSameSeedPlaysTheSameCampaign) {
     EXPECT_EQ(first.wins, kDirectPlayLevels);
     EXPECT_GT(first.frames, 0);
     EXPECT_EQ(CampaignReportJson(first), CampaignReportJson(second));
+}
+
+// `velmora bot --campaign` leaves the save it played in the folder given, prints its report, and
+// never plays over a save that is there already.
+TEST(CampaignCommandTest, LeavesItsSaveInTheFolderAndRefusesOneThatHoldsASave) {
+    TempDir dir;
+    const std::filesystem::path save = dir.path() / "campaign";
+    const std::string command = "bot --campaign --wins 2 --json --data-dir " + Quoted(save);
+    const RunResult played = RunVelmora(command, "", dir.path());
+    ASSERT_EQ(played.status, 0) << played.out << played.err;
+    const auto report = nlohmann::json::parse(played.out);
+    EXPECT_TRUE(report["stuck"].is_null());
+    EXPECT_FALSE(report["finished"].get<bool>());
+    EXPECT_EQ(report["wins"].get<int>(), 2);
+    ASSERT_EQ(report["levels"].size(), 2u);
+    EXPECT_EQ(report["levels"][0]["level"], "1_1");
+    EXPECT_EQ(report["levels"][1]["level"], "1_2");
+    ASSERT_TRUE(std::filesystem::exists(save));
+    EXPECT_FALSE(std::filesystem::is_empty(save));
+
+    const RunResult again = RunVelmora(command, "", dir.path());
+    EXPECT_EQ(again.status, 1);
+    const auto refused = nlohmann::json::parse(again.out);
+    EXPECT_EQ(refused["wins"].get<int>(), 0);
+    EXPECT_NE(refused["stuck"].get<std::string>().find("not empty"), std::string::npos);
 }
 
 }  // namespace
