@@ -134,6 +134,15 @@ def campaign_summary(campaign):
                 campaign.get("seconds", 0), ", ".join(lost) or "none"))
 
 
+def upgrades_text(report):
+    text = report.get("upgrades", "recommended")
+    fallback = report.get("recommendedUpgradeLevels") or []
+    if fallback:
+        text += " (the campaign stopped before %s: %d levels with the recommended ones)" % (
+            fallback[0], len(fallback))
+    return text
+
+
 def page(report, out):
     rows = []
     for row in report["levels"]:
@@ -154,14 +163,15 @@ table{border-collapse:collapse}td,th{border:1px solid #B77A4A;padding:2px 8px}
 img{max-width:100%%;background:white}</style></head><body>
 <h1>Balance report</h1>
 <p>%d levels, %d seeds each; %d miss the rule (planner wins at least 80%%, the random tapper at
-most 10%% (not on the two learning levels), the idle bot never). Played in %.1f s on %d workers.</p>
+most 10%% (not on the two learning levels), the idle bot never), each bot playing with the
+upgrades: %s. Played in %.1f s on %d workers.</p>
 <img src="win_rate.png" alt="win rate per level"><img src="objective_margin.png"
 alt="objective margin"><img src="time_per_level.png" alt="time per level">
 %s
 <table><tr><th>level</th><th>planner</th><th>random</th><th>idle</th><th>fair</th></tr>
 %s</table></body></html>
 """ % (len(report["levels"]), report.get("seeds", 0), report.get("unfairLevels", 0),
-       report.get("totalSeconds", 0), report.get("jobs", 0), campaign_text, "\n".join(rows))
+       html.escape(upgrades_text(report)), report.get("totalSeconds", 0), report.get("jobs", 0), campaign_text, "\n".join(rows))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(text)
 
