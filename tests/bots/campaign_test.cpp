@@ -163,6 +163,20 @@ TEST(CampaignSeedTest, TheSameSeedPlaysTheSameCampaign) {
     EXPECT_EQ(CampaignReportJson(first), CampaignReportJson(second));
 }
 
+TEST(CampaignStuckTest, APlayerWhoNeverWinsIsReportedStuckAfterItsAttempts) {
+    CampaignOptions options;
+    options.policy = BotPolicyKind::Idle;
+    options.maxAttemptsPerLevel = 3;
+    const CampaignReport report = PlayCampaign(options);
+    EXPECT_FALSE(report.finished);
+    EXPECT_EQ(report.wins, 0);
+    ASSERT_EQ(report.attempts.size(), 3u) << "it stops, never retrying for ever";
+    EXPECT_EQ(report.losses, 3);
+    ASSERT_EQ(report.levels.size(), 1u);
+    EXPECT_EQ(report.levels[0].level, 1);
+    EXPECT_NE(report.stuck.find("level 1_1 was lost 3 times"), std::string::npos) << report.stuck;
+}
+
 // `velmora bot --campaign` leaves the save it played in the folder given, prints its report, and
 // never plays over a save that is there already.
 TEST(CampaignCommandTest, LeavesItsSaveInTheFolderAndRefusesOneThatHoldsASave) {
