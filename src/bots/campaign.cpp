@@ -6,7 +6,6 @@
 #include <optional>
 #include <system_error>
 
-#include "ads/ad_card.hpp"
 #include "bots/bot_play.hpp"
 #include "bots/campaign_parts.hpp"
 #include "core/game.hpp"
@@ -16,18 +15,11 @@
 #include "data/level_data.hpp"
 #include "data/level_data_controller.hpp"
 #include "engine/engine.hpp"
-#include "engine/input/input_router.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/screens/screen_machine.hpp"
-#include "engine/time/date_time.hpp"
 #include "engine/time/time_source.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/rect_transform.hpp"
-#include "engine/ui/scroll_rect.hpp"
 #include "level/game_controller.hpp"
-#include "level/level_snapshot.hpp"
 
 namespace velmora {
 
@@ -35,46 +27,6 @@ namespace {
 
 std::string LevelName(int hotel, int level) {
     return std::to_string(hotel) + "_" + std::to_string(level);
-}
-
-engine::GameObject* FindActiveIn(engine::GameObject& object, const std::string& name) {
-    if (!object.activeInHierarchy()) {
-        return nullptr;
-    }
-    if (object.name() == name) {
-        return &object;
-    }
-    for (const auto& child : object.Children()) {
-        if (engine::GameObject* found = child ? FindActiveIn(*child, name) : nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// Every open scene: the active one first, then the others and the persistent one.
-std::vector<engine::Scene*> OpenScenes(engine::Engine& engine) {
-    std::vector<engine::Scene*> order;
-    auto add = [&](engine::Scene* scene) {
-        if (scene && std::find(order.begin(), order.end(), scene) == order.end()) {
-            order.push_back(scene);
-        }
-    };
-    add(engine.scenes().activeScene());
-    for (const auto& scene : engine.scenes().Scenes()) {
-        add(scene.get());
-    }
-    add(&engine.scenes().persistentScene());
-    return order;
-}
-
-bool IsUnder(const engine::GameObject* object, const engine::GameObject& root) {
-    for (; object; object = object->parent()) {
-        if (object == &root) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A data folder of the campaign's own when none was given, removed afterwards.
@@ -298,85 +250,6 @@ void CampaignPlayer::OnResult(GameController& loop) {
     } else {
         RealSeconds(0.5);
     }
-}
-
-bool CampaignPlayer::CloseAdvertIfShown() {
-    for (engine::Scene* scene : OpenScenes(engine_)) {
-        for (const auto& root : scene->Roots()) {
-            AdCard* card = root ? root->GetComponentInChildren<AdCard>(false) : nullptr;
-            if (!card || card->isClosing()) {
-                continue;
-            }
-            // Its close button shows after a few seconds, as a player waits for it.
-            engine_.StepUntil([&] { return card->canClose(); },
-                              static_cast<int>(kFps * (AdCard::kCloseAfterSeconds + 1)));
-            engine::Button* close = card->closeButton();
-            Tap(close ? &close->gameObject() : nullptr);
-            return true;
-        }
-    }
-    return false;
-}
-
-engine::GameObject* CampaignPlayer::FindActive(const std::string& name) {
-    for (engine::Scene* scene : OpenScenes(engine_)) {
-        for (const auto& root : scene->Roots()) {
-            if (engine::GameObject* found = root ? FindActiveIn(*root, name) : nullptr) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
-engine::GameObject* CampaignPlayer::FindPath(const std::string& path) {
-    return engine_.scenes().Find(path);
-}
-
-bool CampaignPlayer::Tap(engine::GameObject* object) {
-    if (!object || !object->activeInHierarchy()) {
-        return false;
-    }
-    const auto* rect = object->GetComponent<engine::RectTransform>();
-    if (!rect) {
-        return false;
-    }
-    auto& input = engine_.system<engine::InputRouter>();
-    engine::Vec2 point = rect->ScreenRect().center();
-    // A button in a scroll view may lie outside its viewport: the player scrolls it into view
-    // first, as a wheel or a drag would.
-    for (int scrolls = 0; scrolls < 4; ++scrolls) {
-        const engine::Graphic* hit = input.RaycastUi(point);
-        if (hit && IsUnder(&hit->gameObject(), *object)) {
-            break;
-        }
-        const auto* scroll = object->GetComponentInParent<engine::ScrollRect>();
-        const auto* view =
-            scroll ? scroll->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-        if (!view) {
-            break;
-        }
-        const engine::Vec2 middle = view->ScreenRect().center();
-        input.Scroll(middle, {middle.x - point.x, middle.y - point.y});
-        Frames(1);
-        point = rect->ScreenRect().center();
-    }
-    const bool reached = input.TapAt(point.x, point.y) == engine::TapOutcome::Ui;
-    Frames(1);
-    return reached;
-}
-
-void CampaignPlayer::Frames(int n) {
-    engine_.StepFrames(n);
-}
-
-void CampaignPlayer::ComeBackAfter(double seconds) {
-    engine::ManualTimeSource* clock = engine_.manualClock();
-    if (!clock || seconds <= 0) {
-        return;
-    }
-    clock->SetUtc(engine::DateTime(clock->UtcNow().micros() + engine::SecondsToMicros(seconds)));
-    report_.waitedSeconds += seconds;
 }
 
 void CampaignPlayer::Stop(std::string why) {
