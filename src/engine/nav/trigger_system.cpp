@@ -67,8 +67,10 @@ void TriggerSystem::Step() {
             continue;
         }
         for (Zone& z : zones_) {
-            if (i < z.flags.size()) {
-                z.flags[kept] = z.flags[i];
+            // A body past the zone's flags woke after its last tick: not inside yet. Its slot
+            // must not keep the flag of the body that was there before the list closed up.
+            if (kept < z.flags.size()) {
+                z.flags[kept] = i < z.flags.size() ? z.flags[i] : 0;
             }
         }
         if (kept != i) {
@@ -128,7 +130,10 @@ void TriggerSystem::Step() {
                 z.inside.push_back(ref);
                 enters_.push_back({z.zone, ref});
             } else {
-                z.inside.erase(std::find(z.inside.begin(), z.inside.end(), ref));
+                if (auto at = std::find(z.inside.begin(), z.inside.end(), ref);
+                    at != z.inside.end()) {
+                    z.inside.erase(at);
+                }
                 exits_.push_back({z.zone, ref});
             }
         }

@@ -162,6 +162,28 @@ TEST_F(TriggerZoneTest, ZonesAndBodiesThatGoAwayWhileInsideRaiseTheLeave) {
                     .empty());
 }
 
+// A body that goes while inside and bodies that wake in the same tick: the newcomers take the
+// places of those before them in the zone's list, never their insides.
+TEST_F(TriggerZoneTest, BodiesWakingAsAnotherGoesStartOutsideTheZone) {
+    Zone("line", {0, 0}).SetRectangle({10, 10});
+    engine::GameObject& a = Body("a", {0, 0});
+    Body("b", {1, 0});
+    Frames(1);
+    ASSERT_EQ(log.size(), 2u);
+    log.clear();
+    eng().Destroy(&a);
+    Body("c", {100, 100});
+    Body("d", {2, 0});
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"d enter line"}));
+    log.clear();
+    engine::GameObject* c = eng().scenes().Find("c");
+    ASSERT_NE(c, nullptr);
+    MoveTo(*c, {0, 0});
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"c enter line"}));
+}
+
 TEST_F(TriggerZoneTest, ListenersMayDestroyZonesAndObjectsWhileEventsAreDelivered) {
     TriggerZone& zone = Zone("trap", {0, 0});
     zone.SetRectangle({10, 10});
