@@ -53,9 +53,11 @@ const char* kUsage =
     "       velmora validate-content [--content-dir DIR]\n"
     "                    check every shipped document; one line per problem\n"
     "       velmora bot (--level H_L|all | --hotel N) [--policy planner|random|idle]\n"
-    "                   [--seeds N] [--upgrades none|recommended|max] [--jobs N] [--json]\n"
-    "                   [--record DIR]\n"
+    "                   [--seeds N] [--upgrades none|recommended|max|campaign] [--jobs N]\n"
+    "                   [--json] [--record DIR]\n"
     "                    play levels headless with a bot; one line per level\n"
+    "       velmora bot --campaign [--policy P] [--seed N] [--data-dir DIR] [--wins N] [--json]\n"
+    "                    play the whole game from a fresh save through the lobby\n"
     "       velmora balance --out DIR [--seeds N] [--jobs N]\n"
     "                    every level with the three bots; DIR/balance.json and DIR/index.html\n";
 
