@@ -285,7 +285,10 @@ void ReadBoosts(engine::Engine& engine, LevelSnapshot& s) {
         b.type = static_cast<int>(button->type);
         b.stock = data ? data->GetBoostQuantity(b.type) : 0;
         b.shown = object->activeInHierarchy();
-        if (const auto* rect = object->GetComponent<engine::RectTransform>()) {
+        // A hidden button takes no tap: its point is worked out only while it shows (a layout
+        // walk up to the canvas, the dearest part of a snapshot otherwise).
+        const auto* rect = b.shown ? object->GetComponent<engine::RectTransform>() : nullptr;
+        if (rect) {
             b.screen = rect->ScreenRect().center();
         }
         s.boosts.push_back(b);

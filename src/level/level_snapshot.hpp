@@ -96,7 +96,7 @@ struct LevelSnapshot {
         int type = 0;      // its BoostType value
         int stock = 0;     // the player's stock of that kind
         bool shown = false;
-        engine::Vec2 screen;
+        engine::Vec2 screen;  // where a tap reaches it while it shows; (0, 0) while hidden
     };
 
     std::string scene;

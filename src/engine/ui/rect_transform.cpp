@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/automation/state_hasher.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/scene.hpp"
 #include "engine/ui/canvas.hpp"
 
 namespace engine {
@@ -39,12 +41,21 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Canvas* RectTransform::rootCanvas() const {
+    // Asked for by every layout query, each a walk up the tree: the answer holds until the tree
+    // next changes (a parent, a component added or gone).
+    const std::uint64_t version = engine().scenes().treeVersion();
+    if (rootCanvasKnown_ && rootCanvasVersion_ == version) {
+        return rootCanvas_.get();
+    }
     Canvas* found = nullptr;
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
         if (Canvas* c = o->GetComponent<Canvas>()) {
             found = c;
         }
     }
+    rootCanvas_ = Ref<Canvas>(found);
+    rootCanvasVersion_ = version;
+    rootCanvasKnown_ = true;
     return found;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/math/vec.hpp"
@@ -55,6 +56,11 @@ public:
 private:
     // Maps a point from this element's parent-local canvas space (unscaled) into root canvas space.
     Vec2 MapToRoot(Vec2 point) const;
+
+    // rootCanvas()'s answer at the scene manager's tree version rootCanvasVersion_.
+    mutable Ref<Canvas> rootCanvas_;
+    mutable std::uint64_t rootCanvasVersion_ = 0;
+    mutable bool rootCanvasKnown_ = false;
 };
 
 }  // namespace engine
