@@ -4,41 +4,15 @@
 #include <iostream>
 
 #include "core/game.hpp"
-#include "engine/crypto/crypto.hpp"
 #include "engine/input/input_recorder.hpp"
 #include "engine/log/log.hpp"
 #include "engine/storage/file_io.hpp"
 #include "engine/storage/paths.hpp"
+#include "engine/storage/scratch_folder.hpp"
 
 namespace velmora::app {
 
 namespace {
-
-// A fresh folder for the replay's player files, removed with it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::uint8_t bytes[8] = {};
-        engine::SecureRandomBytes(bytes);
-        std::string name = "velmora-replay-";
-        for (std::uint8_t b : bytes) {
-            name += "0123456789abcdef"[b >> 4u];
-            name += "0123456789abcdef"[b & 15u];
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 std::string Trimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
@@ -56,7 +30,7 @@ engine::ReplayOutcome ReplaySession(const std::filesystem::path& file,
     if (!engine::ReadReplayFile(file, replay, outcome.error)) {
         return outcome;
     }
-    ScratchFolder folder;
+    engine::ScratchFolder folder("velmora-replay-");  // the replay's player files
     const auto content = engine::Paths::Resolve("velmora", folder.path(), contentDir).contentPath;
     const std::string build = Trimmed(engine::ReadFile(content / "build_version.txt").value_or(""));
     if (build != replay.header.build) {

@@ -5,7 +5,6 @@
 // Run pinned to one core for the single-play figures, repeated, in a Release build:
 //   taskset -c 2 bench/velmora_bench --benchmark_filter=BotPlanner --benchmark_repetitions=5
 #include <sys/resource.h>
-#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,12 +17,9 @@
 
 #include "bots/bot_batch.hpp"
 #include "bots/bot_runner.hpp"
-#include "engine/storage/paths.hpp"
-
-#if __has_include("bots/campaign.hpp")
 #include "bots/campaign.hpp"
-#define VELMORA_BENCH_CAMPAIGN 1
-#endif
+#include "engine/storage/paths.hpp"
+#include "engine/storage/scratch_folder.hpp"
 
 namespace {
 
@@ -56,14 +52,11 @@ double Seconds(Clock::time_point since) {
 // it: the same level, `factor` times as crowded. Removed with it.
 class CrowdedContent {
 public:
-    CrowdedContent(int hotel, int level, int factor)
-        : dir_(std::filesystem::temp_directory_path() /
-               ("velmora-crowded-" + std::to_string(::getpid()))) {
+    CrowdedContent(int hotel, int level, int factor) : folder_("velmora-crowded-") {
         const auto shipped = engine::Paths::Resolve("velmora", {}, {}).contentPath;
-        std::filesystem::remove_all(dir_);
-        std::filesystem::copy(shipped, dir_, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(shipped, dir(), std::filesystem::copy_options::recursive);
         const auto file =
-            dir_ / "LevelsData" /
+            dir() / "LevelsData" /
             ("level_" + std::to_string(hotel) + "_" + std::to_string(level) + ".json");
         std::ifstream in(file);
         nlohmann::ordered_json doc = nlohmann::ordered_json::parse(in);
@@ -82,19 +75,12 @@ public:
         baseGuests_ = static_cast<int>(once.size());
         std::ofstream(file, std::ios::trunc) << doc.dump(2);
     }
-    ~CrowdedContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    CrowdedContent(const CrowdedContent&) = delete;
-    CrowdedContent& operator=(const CrowdedContent&) = delete;
-
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::filesystem::path& dir() const { return folder_.path(); }
     int guests() const { return guests_; }
     int baseGuests() const { return baseGuests_; }
 
 private:
-    std::filesystem::path dir_;
+    engine::ScratchFolder folder_;
     int guests_ = 0;
     int baseGuests_ = 0;
 };
@@ -197,14 +183,12 @@ void BM_BotBalanceRun(benchmark::State& state) {
         benchmark::DoNotOptimize(results.data());
     }
     double campaign = 0;
-#ifdef VELMORA_BENCH_CAMPAIGN
     {
         const auto start = Clock::now();
         const velmora::CampaignReport report = velmora::PlayCampaign(velmora::CampaignOptions{});
         campaign = Seconds(start);
         benchmark::DoNotOptimize(&report);
     }
-#endif
     const double perPlay =
         wall / static_cast<double>(state.iterations()) / static_cast<double>(runs.size());
     state.counters["plays"] = static_cast<double>(runs.size());

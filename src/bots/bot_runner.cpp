@@ -2,8 +2,6 @@
 
 #include "bots/bot_play.hpp"
 
-#include <unistd.h>
-#include <atomic>
 #include <memory>
 #include <system_error>
 
@@ -18,6 +16,7 @@
 #include "engine/random/random.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
+#include "engine/storage/scratch_folder.hpp"
 #include "engine/time/date_time.hpp"
 #include "engine/time/time_source.hpp"
 #include "level/level_layout.hpp"
@@ -28,25 +27,6 @@ namespace velmora {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-
-// A data folder of its own for one run, removed afterwards.
-class RunFolder {
-public:
-    RunFolder() {
-        static std::atomic<unsigned> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("velmora-bot-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~RunFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 bool SceneSettled(engine::Engine& engine, const std::string& name) {
     const engine::Scene* active = engine.scenes().activeScene();
@@ -166,7 +146,7 @@ BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
     result.level = run.level;
     result.seed = run.seed;
 
-    RunFolder folder;
+    engine::ScratchFolder folder("velmora-bot-");  // the run's data folder
     Game game(RunOptions(run, folder.path()));
     engine::Engine& engine = game.engine();
     game.SetAdsMode(AdsMode::None);

@@ -1,8 +1,6 @@
 #include "bots/campaign.hpp"
 
-#include <unistd.h>
 #include <algorithm>
-#include <atomic>
 #include <optional>
 #include <system_error>
 
@@ -18,6 +16,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/screens/screen_machine.hpp"
+#include "engine/storage/scratch_folder.hpp"
 #include "engine/time/time_source.hpp"
 #include "level/game_controller.hpp"
 
@@ -28,28 +27,6 @@ namespace {
 std::string LevelName(int hotel, int level) {
     return std::to_string(hotel) + "_" + std::to_string(level);
 }
-
-// A data folder of the campaign's own when none was given, removed afterwards.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        static std::atomic<unsigned> counter{0};
-        path_ =
-            std::filesystem::temp_directory_path() /
-            ("velmora-campaign-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 void ReadFinalState(engine::Engine& engine, CampaignReport& report) {
     DataController* data = DataController::Instance(engine);
@@ -271,10 +248,10 @@ CampaignReport PlayCampaign(const CampaignOptions& options) {
     CampaignReport report;
     report.policy = options.policy;
     report.seed = options.seed;
-    std::optional<TemporaryFolder> temporary;
+    std::optional<engine::ScratchFolder> temporary;  // the data folder when none was given
     std::filesystem::path folder = options.dataDir;
     if (folder.empty()) {
-        temporary.emplace();
+        temporary.emplace("velmora-campaign-");
         folder = temporary->path();
     } else {
         std::error_code error;

@@ -10,6 +10,7 @@
 #include "engine/engine.hpp"
 #include "engine/input/input_router.hpp"
 #include "engine/scene/game_object.hpp"
+#include "engine/scene/open_scenes.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/time/date_time.hpp"
 #include "engine/time/time_source.hpp"
@@ -21,37 +22,6 @@
 namespace velmora {
 
 namespace {
-
-engine::GameObject* FindActiveIn(engine::GameObject& object, const std::string& name) {
-    if (!object.activeInHierarchy()) {
-        return nullptr;
-    }
-    if (object.name() == name) {
-        return &object;
-    }
-    for (const auto& child : object.Children()) {
-        if (engine::GameObject* found = child ? FindActiveIn(*child, name) : nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// Every open scene: the active one first, then the others and the persistent one.
-std::vector<engine::Scene*> OpenScenes(engine::Engine& engine) {
-    std::vector<engine::Scene*> order;
-    auto add = [&](engine::Scene* scene) {
-        if (scene && std::find(order.begin(), order.end(), scene) == order.end()) {
-            order.push_back(scene);
-        }
-    };
-    add(engine.scenes().activeScene());
-    for (const auto& scene : engine.scenes().Scenes()) {
-        add(scene.get());
-    }
-    add(&engine.scenes().persistentScene());
-    return order;
-}
 
 bool IsUnder(const engine::GameObject* object, const engine::GameObject& root) {
     for (; object; object = object->parent()) {
@@ -65,7 +35,7 @@ bool IsUnder(const engine::GameObject* object, const engine::GameObject& root) {
 }  // namespace
 
 bool CampaignPlayer::CloseAdvertIfShown() {
-    for (engine::Scene* scene : OpenScenes(engine_)) {
+    for (engine::Scene* scene : engine::OpenScenesActiveFirst(engine_.scenes())) {
         for (const auto& root : scene->Roots()) {
             AdCard* card = root ? root->GetComponentInChildren<AdCard>(false) : nullptr;
             if (!card || card->isClosing()) {
@@ -83,14 +53,7 @@ bool CampaignPlayer::CloseAdvertIfShown() {
 }
 
 engine::GameObject* CampaignPlayer::FindActive(const std::string& name) {
-    for (engine::Scene* scene : OpenScenes(engine_)) {
-        for (const auto& root : scene->Roots()) {
-            if (engine::GameObject* found = root ? FindActiveIn(*root, name) : nullptr) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
+    return engine::FindActiveObject(engine_.scenes(), name);
 }
 
 engine::GameObject* CampaignPlayer::FindPath(const std::string& path) {

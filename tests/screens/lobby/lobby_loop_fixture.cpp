@@ -10,6 +10,7 @@
 #include "data/level_data.hpp"
 #include "engine/input/input_router.hpp"
 #include "engine/random/random.hpp"
+#include "engine/scene/open_scenes.hpp"
 #include "engine/screens/screen_machine.hpp"
 #include "engine/settings/settings.hpp"
 #include "engine/ui/button.hpp"
@@ -22,49 +23,12 @@
 
 namespace velmora::testing {
 
-namespace {
-
-engine::GameObject* FindActiveIn(engine::GameObject& object, const std::string& name) {
-    if (!object.activeInHierarchy()) {
-        return nullptr;
-    }
-    if (object.name() == name) {
-        return &object;
-    }
-    for (const auto& child : object.Children()) {
-        if (engine::GameObject* found = child ? FindActiveIn(*child, name) : nullptr) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 std::vector<engine::Scene*> LobbyLoopTest::OpenScenes() {
-    std::vector<engine::Scene*> order;
-    auto add = [&](engine::Scene* scene) {
-        if (scene && std::find(order.begin(), order.end(), scene) == order.end()) {
-            order.push_back(scene);
-        }
-    };
-    add(eng().scenes().activeScene());
-    for (const auto& scene : eng().scenes().Scenes()) {
-        add(scene.get());
-    }
-    add(&eng().scenes().persistentScene());
-    return order;
+    return engine::OpenScenesActiveFirst(eng().scenes());
 }
 
 engine::GameObject* LobbyLoopTest::FindNamed(const std::string& name) {
-    for (engine::Scene* scene : OpenScenes()) {
-        for (const auto& root : scene->Roots()) {
-            if (engine::GameObject* found = root ? FindActiveIn(*root, name) : nullptr) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
+    return engine::FindActiveObject(eng().scenes(), name);
 }
 
 engine::TapOutcome LobbyLoopTest::TapPath(const std::string& path) {
