@@ -22,26 +22,10 @@
 #include "engine/ui/rect_transform.hpp"
 #include "level/game_controller.hpp"
 #include "sdl_events.hpp"
+#include "window_harness.hpp"
 
 namespace velmora::testing {
 namespace {
-
-// A clock that is not the manual one, as the system clock is not: the session is recorded as a
-// window's (its wall clock outside the hashes, followed on replay). The test moves it a tick per
-// pass of the loop.
-class WindowClock final : public engine::TimeSource {
-public:
-    engine::Micros MonotonicMicros() const override { return monotonic_; }
-    engine::DateTime UtcNow() const override {
-        return engine::DateTime(engine::DateTime::FromCivil(2026, 12, 24, 18, 0, 0).micros() +
-                                monotonic_);
-    }
-    engine::Micros LocalOffsetMicros() const override { return 0; }
-    void Advance(engine::Micros micros) { monotonic_ += micros; }
-
-private:
-    engine::Micros monotonic_ = 0;
-};
 
 class GameWindowReplayTest : public ::testing::Test {
 protected:
@@ -51,12 +35,8 @@ protected:
         options.headless = false;
         game_ = std::make_unique<Game>(options);
         game_->SetAdsMode(AdsMode::None);
-        engine::sdl::WindowOptions windowOptions;
-        windowOptions.hidden = true;
-        windowOptions.width = 640;
-        windowOptions.height = 360;
         std::string error;
-        window_ = engine::sdl::Window::Open(windowOptions, error);
+        window_ = OpenTestWindow(error);
         ASSERT_TRUE(window_) << error;
         renderer_ = std::make_unique<engine::sdl::SceneRenderer>(eng(), window_->renderer());
         pump_ = std::make_unique<engine::sdl::EventPump>(eng(), window_.get());
@@ -79,11 +59,7 @@ protected:
     // One pass of the window's loop with one tick's worth of time passed.
     void Step() {
         clock_->Advance(engine::Engine::FrameMicros(eng().time().frameCount()));
-        SDL_Event nudge{};
-        nudge.type = SDL_USEREVENT;
-        SDL_PushEvent(&nudge);
-        ASSERT_TRUE(loop_->Step());
-        SDL_FlushEvent(SDL_USEREVENT);
+        ASSERT_TRUE(StepWindowLoop(*loop_));
     }
     bool StepUntilSettled(const std::string& scene, int maxPasses) {
         for (int i = 0; i < maxPasses; ++i) {
@@ -115,7 +91,8 @@ protected:
 
     TempDir dir_;
     std::filesystem::path file_ = dir_.path() / "window.replay";
-    std::shared_ptr<WindowClock> clock_ = std::make_shared<WindowClock>();
+    std::shared_ptr<WindowClock> clock_ =
+        std::make_shared<WindowClock>(engine::DateTime::FromCivil(2026, 12, 24, 18, 0, 0));
     std::unique_ptr<Game> game_;
     std::unique_ptr<engine::sdl::Window> window_;
     std::unique_ptr<engine::sdl::SceneRenderer> renderer_;

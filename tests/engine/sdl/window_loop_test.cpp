@@ -18,6 +18,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/screen.hpp"
+#include "window_harness.hpp"
 
 namespace velmora::testing {
 namespace {
@@ -28,12 +29,8 @@ namespace {
 class WindowLoopTest : public EngineTest {
 protected:
     void SetUp() override {
-        engine::sdl::WindowOptions options;
-        options.hidden = true;
-        options.width = 640;
-        options.height = 360;
         std::string error;
-        window_ = engine::sdl::Window::Open(options, error);
+        window_ = OpenTestWindow(error);
         ASSERT_TRUE(window_) << error;
         renderer_ = std::make_unique<engine::sdl::SceneRenderer>(eng(), window_->renderer());
         pump_ = std::make_unique<engine::sdl::EventPump>(eng(), window_.get());

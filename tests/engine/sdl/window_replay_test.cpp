@@ -13,6 +13,7 @@
 #include "engine/sdl/sdl_events.hpp"
 #include "engine/sdl/window.hpp"
 #include "engine/sdl/window_loop.hpp"
+#include "window_harness.hpp"
 
 namespace velmora::testing {
 namespace {
@@ -32,22 +33,6 @@ void PushKey(SDL_Keycode key) {
     Push(e);
 }
 
-// The window's clock as a test moves it: like the system clock it is not the manual one, so the
-// session is recorded as a window's is (its wall clock outside the hashes, followed on replay).
-class WindowClock final : public engine::TimeSource {
-public:
-    engine::Micros MonotonicMicros() const override { return monotonic_; }
-    engine::DateTime UtcNow() const override {
-        return engine::DateTime(engine::DateTime::FromCivil(2026, 4, 1, 8, 0, 0).micros() +
-                                monotonic_);
-    }
-    engine::Micros LocalOffsetMicros() const override { return 0; }
-    void Advance(engine::Micros micros) { monotonic_ += micros; }
-
-private:
-    engine::Micros monotonic_ = 0;
-};
-
 // A session played in the window (SDL's dummy display, events pushed into SDL's queue as a
 // player's would arrive) and recorded, then replayed headless in a fresh engine.
 class WindowReplayTest : public ::testing::Test {
@@ -57,12 +42,8 @@ protected:
         auto engineOptions = TestOptions(data_.path());
         engineOptions.timeSource = clock_;
         engine_ = std::make_unique<engine::Engine>(engineOptions);
-        engine::sdl::WindowOptions options;
-        options.hidden = true;
-        options.width = 640;
-        options.height = 360;
         std::string error;
-        window_ = engine::sdl::Window::Open(options, error);
+        window_ = OpenTestWindow(error);
         ASSERT_TRUE(window_) << error;
         renderer_ = std::make_unique<engine::sdl::SceneRenderer>(eng(), window_->renderer());
         pump_ = std::make_unique<engine::sdl::EventPump>(eng(), window_.get());
@@ -83,11 +64,7 @@ protected:
     // One pass of the loop with one tick's worth of time passed.
     void Step() {
         clock_->Advance(engine::Engine::FrameMicros(eng().time().frameCount()));
-        SDL_Event nudge{};
-        nudge.type = SDL_USEREVENT;
-        SDL_PushEvent(&nudge);
-        ASSERT_TRUE(loop_->Step());
-        SDL_FlushEvent(SDL_USEREVENT);
+        ASSERT_TRUE(StepWindowLoop(*loop_));
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) {
@@ -97,7 +74,8 @@ protected:
 
     TempDir data_;
     TempDir out_;
-    std::shared_ptr<WindowClock> clock_ = std::make_shared<WindowClock>();
+    std::shared_ptr<WindowClock> clock_ =
+        std::make_shared<WindowClock>(engine::DateTime::FromCivil(2026, 4, 1, 8, 0, 0));
     std::unique_ptr<engine::Engine> engine_;
     std::filesystem::path file_ = out_.path() / "window.replay";
     std::unique_ptr<engine::sdl::Window> window_;
