@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.hpp"
 #include "engine/scene/scene.hpp"
 #include "engine/time/date_time.hpp"
+#include "engine/time/time_source.hpp"
 #include "level/game_controller.hpp"
 #include "level/level_layout.hpp"
 
@@ -44,6 +45,18 @@ std::optional<LevelLayout> RunningLevelLayout(engine::Engine& engine) {
         return std::nullopt;
     }
     return ReadLevelLayout(doc->text, document);
+}
+
+engine::EngineOptions BotEngineOptions(const std::filesystem::path& dataDir,
+                                       const std::filesystem::path& contentDir,
+                                       std::uint64_t seed) {
+    engine::EngineOptions options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.contentDir = contentDir;
+    options.timeSource = std::make_shared<engine::ManualTimeSource>();
+    options.seed = seed;
+    return options;
 }
 
 long long LevelFrameBudget(int limitTimeSeconds) {

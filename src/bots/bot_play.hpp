@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "engine/engine.hpp"
 #include "level/level_layout.hpp"
 #include "level/level_snapshot.hpp"
 
@@ -43,6 +46,11 @@ BotPlayOutcome PlayRunningLevel(engine::Engine& engine, BotPolicy& bot, engine::
 
 // The floor plan of the running level's hotel from the shipped content, or none.
 std::optional<LevelLayout> RunningLevelLayout(engine::Engine& engine);
+
+// The engine of one headless bot game: the manual clock, the data folder `dataDir`, the content
+// of `contentDir` (the shipped content when empty) and the game seeded with `seed`.
+engine::EngineOptions BotEngineOptions(const std::filesystem::path& dataDir,
+                                       const std::filesystem::path& contentDir, std::uint64_t seed);
 
 // The frame budget of a level: twice its time limit and half a minute.
 long long LevelFrameBudget(int limitTimeSeconds);

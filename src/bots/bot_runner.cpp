@@ -119,16 +119,6 @@ std::optional<BotUpgrades> BotUpgradesFromName(std::string_view name) {
 
 namespace {
 
-engine::EngineOptions RunOptions(const BotLevelRun& run, const std::filesystem::path& dataDir) {
-    engine::EngineOptions options;
-    options.headless = true;
-    options.dataDir = dataDir;
-    options.contentDir = run.contentDir;
-    options.timeSource = std::make_shared<engine::ManualTimeSource>();
-    options.seed = run.seed;
-    return options;
-}
-
 // Steps a booted game until the splash screen shows, and a second more for the save to load.
 bool StepToSplash(engine::Engine& engine) {
     if (!engine.StepUntil([&] { return SceneSettled(engine, "Splash"); }, 30 * kFramesPerSecond)) {
@@ -147,7 +137,7 @@ BotLevelResult PlayLevelWithBot(const BotLevelRun& run) {
     result.seed = run.seed;
 
     engine::ScratchFolder folder("velmora-bot-");  // the run's data folder
-    Game game(RunOptions(run, folder.path()));
+    Game game(BotEngineOptions(folder.path(), run.contentDir, run.seed));
     engine::Engine& engine = game.engine();
     game.SetAdsMode(AdsMode::None);
     auto& recorder = engine.system<engine::InputRecorder>();

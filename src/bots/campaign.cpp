@@ -267,12 +267,8 @@ CampaignReport PlayCampaign(const CampaignOptions& options) {
             return report;
         }
     }
-    engine::EngineOptions engineOptions;
-    engineOptions.headless = true;
-    engineOptions.dataDir = folder;
-    engineOptions.contentDir = options.contentDir;
-    engineOptions.timeSource = std::make_shared<engine::ManualTimeSource>();
-    engineOptions.seed = options.seed;
+    const engine::EngineOptions engineOptions =
+        BotEngineOptions(folder, options.contentDir, options.seed);
     {
         Game game(engineOptions);
         // Adverts are not what the campaign measures: the local stand-in offers none.
