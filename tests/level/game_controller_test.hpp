@@ -25,9 +25,11 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/silent_audio_backend.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/input_router.hpp"
 #include "engine/scene/async_scene_loader.hpp"
 #include "engine/scene/game_object.hpp"
 #include "engine/screens/screen_machine.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "level/customer_factory.hpp"
 #include "level/game_controller.hpp"
 #include "online/game_services.hpp"
@@ -153,6 +155,29 @@ protected:
         screens_ = BuildLevelScreens(scene(), loop_);
         return *loop_;
     }
+
+    // The element at `path` under the level screens' canvas, or null.
+    engine::GameObject* At(const std::string& path) const {
+        return screens_.canvas ? screens_.canvas->FindChild(path) : nullptr;
+    }
+    // Taps the middle of the element at `path` (under the screens' canvas) at its screen point.
+    engine::TapOutcome TapAt(const std::string& path) {
+        engine::GameObject* object = At(path);
+        EXPECT_NE(object, nullptr) << path;
+        if (!object) {
+            return engine::TapOutcome::NotFound;
+        }
+        const engine::Vec2 point =
+            object->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        return eng().system<engine::InputRouter>().TapAt(point.x, point.y);
+    }
+    // The target card's Play, tapped where it shows, and the frame it takes.
+    void Play() {
+        ASSERT_EQ(TapAt("MainStateMachine/TargetState/Window/TargetPlayButton"),
+                  engine::TapOutcome::Ui);
+        Frames(1);
+    }
+    void RealSeconds(double seconds) { Frames(static_cast<int>(seconds * kFramesPerSecond)); }
 
     // Destroys the level object (the scene's end) and lets the frame finish.
     void EndLevel() {

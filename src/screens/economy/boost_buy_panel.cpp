@@ -6,6 +6,7 @@
 #include "core/audio_controller.hpp"
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
+#include "core/widgets/ui_palette.hpp"
 #include "data/boost_data_controller.hpp"
 #include "data/data_controller.hpp"
 #include "engine/app/application_events.hpp"
@@ -24,9 +25,8 @@ namespace velmora {
 
 namespace {
 
-// The art's colours (content/Art/sprites.json): dark ink on the cream window, white on buttons and
-// on the window's header band, a dimmed world behind the panel.
-constexpr engine::Color kInk{0.231f, 0.165f, 0.125f, 1};
+// The art's colours (content/Art/sprites.json): the interface ink on the cream window, white on
+// buttons and on the window's header band, a dimmed world behind the panel.
 constexpr engine::Color kShade{0, 0, 0, 0.55f};
 
 // Canvas units of the reference 1280x720 view; the window also fits a 720-wide portrait canvas.
@@ -51,7 +51,7 @@ engine::Image& Picture(engine::GameObject& object, const char* sprite) {
 }
 
 engine::Text& Label(engine::GameObject& parent, const std::string& name, engine::Vec2 size,
-                    engine::Vec2 at, float fontSize, engine::Color color = kInk) {
+                    engine::Vec2 at, float fontSize, engine::Color color = kUiInk) {
     auto& text = Element(parent, name, kCentre, size, at).AddComponent<engine::Text>();
     text.fontSize = fontSize;
     text.color = color;

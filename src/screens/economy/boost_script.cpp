@@ -5,6 +5,7 @@
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
 #include "core/widgets/message_popup.hpp"
+#include "core/widgets/ui_palette.hpp"
 #include "data/boost_data_controller.hpp"
 #include "data/data_controller.hpp"
 #include "data/level_data_controller.hpp"
@@ -23,7 +24,6 @@ namespace velmora {
 
 namespace {
 
-constexpr engine::Color kInk{0.231f, 0.165f, 0.125f, 1};
 constexpr engine::Color kDimmed{0.55f, 0.55f, 0.55f, 1};
 // Canvas units: five toggles side by side fit a 720-wide portrait canvas.
 constexpr float kSide = 96;
@@ -57,7 +57,7 @@ BoostScript& BuildToggle(engine::GameObject& row, BoostType type, float x, bool 
     // Children by index: 0 count, 1 unlocked look, 2 selected mark.
     auto& count = Child(object, "Count", {1, 1}, {56, 32}, {-4, -4}).AddComponent<engine::Text>();
     count.fontSize = 24;
-    count.color = kInk;
+    count.color = kUiInk;
     auto& look = Child(object, "Unlocked", {0.5f, 0.5f}, {kSide - 26, kSide - 26})
                      .AddComponent<engine::Image>();
     look.sprite = BoostIconSprite(type);

@@ -3,6 +3,7 @@
 #include "core/audio_controller.hpp"
 #include "core/message.hpp"
 #include "core/message_manager.hpp"
+#include "core/widgets/ui_palette.hpp"
 #include "data/boost_data_controller.hpp"
 #include "data/data_controller.hpp"
 #include "engine/engine.hpp"
@@ -19,7 +20,6 @@ namespace velmora {
 
 namespace {
 
-constexpr engine::Color kInk{0.231f, 0.165f, 0.125f, 1};
 // Canvas units of the reference 1280x720 view: the buttons sit above the bottom-right corner,
 // clear of the hand slots at the bottom-left.
 constexpr float kSide = 104;
@@ -54,7 +54,7 @@ BoostInGameScript& BuildButton(engine::GameObject& parent, const std::string& na
     engine::GameObject& label = badge.CreateChild("Count");
     label.AddComponent<engine::RectTransform>().Stretch();
     auto& text = label.AddComponent<engine::Text>();
-    text.color = kInk;
+    text.color = kUiInk;
 
     auto& script = object.AddComponent<BoostInGameScript>();
     script.type = type;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/audio_controller.hpp"
+#include "core/widgets/ui_palette.hpp"
 #include "data/level_data.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/engine.hpp"
@@ -28,9 +29,8 @@ namespace velmora {
 
 namespace {
 
-// The art's colours (content/Art/sprites.json): dark text on the cream cards, the warm one for
-// the last seconds.
-constexpr engine::Color kInk{0.231f, 0.165f, 0.125f, 1};
+// The art's colours (content/Art/sprites.json) beside the interface ink: the warm one for the
+// last seconds and the clock's sweep.
 constexpr engine::Color kWarm{0.851f, 0.267f, 0.212f, 1};
 constexpr engine::Color kClockSweep{0.941f, 0.541f, 0.173f, 0.85f};
 
@@ -64,7 +64,7 @@ engine::Text& Label(engine::GameObject& parent, const std::string& name, engine:
                     engine::Vec2 size, engine::Vec2 at, float fontSize) {
     auto& text = Element(parent, name, anchor, size, at).AddComponent<engine::Text>();
     text.fontSize = fontSize;
-    text.color = kInk;
+    text.color = kUiInk;
     text.autoSize = true;
     text.autoSizeMin = 22;
     text.autoSizeMax = fontSize;
@@ -161,7 +161,7 @@ void LevelHud::Refresh() {
     warm_ = loop && remain < kWarnSeconds;
     if (engine::Text* text = timeText.get()) {
         text->text = shownTime_;
-        text->color = warm_ ? kWarm : kInk;
+        text->color = warm_ ? kWarm : kUiInk;
     }
     if (engine::Image* sweep = clockFill.get()) {
         sweep->SetFillAmount(total > 0 ? static_cast<float>(1 - remain / total) : 0);

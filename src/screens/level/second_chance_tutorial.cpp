@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/widgets/ui_palette.hpp"
 #include "engine/engine.hpp"
 #include "engine/localization/localization.hpp"
 #include "engine/log/log.hpp"
@@ -16,9 +17,8 @@ namespace velmora {
 
 namespace {
 
-// The art's colours (content/Art/sprites.json): dark ink on the white bubble, white and gold on
-// the button.
-constexpr engine::Color kInk{0.231f, 0.165f, 0.125f, 1};
+// The art's colours (content/Art/sprites.json): the interface ink on the white bubble, white and
+// gold on the button.
 constexpr engine::Color kGold{1, 0.94f, 0.5f, 1};
 constexpr engine::Vec2 kTopLeft{0, 0};
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
@@ -80,7 +80,7 @@ void SecondChanceTutorial::Build() {
     back.raycastTarget = false;
     // The sprite's body is its upper 64 of 80 rows; the text keeps to it.
     Label(bubble.gameObject(), "Text", {0.5f, 0.4f}, {kBubbleSize.x - 40, kBubbleSize.y * 0.7f}, 30,
-          kInk)
+          kUiInk)
         .text = Localized(engine(), "sc_tutorial",
                           "Your first second chance is free!\nTap Continue to play on.");
 

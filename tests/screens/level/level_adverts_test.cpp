@@ -45,26 +45,7 @@ protected:
             entry.giveUpThreshold = giveUps;
         }
     }
-    engine::GameObject* At(const std::string& path) const {
-        return screens_.canvas ? screens_.canvas->FindChild(path) : nullptr;
-    }
-    engine::TapOutcome TapAt(const std::string& path) {
-        engine::GameObject* object = At(path);
-        EXPECT_NE(object, nullptr) << path;
-        if (!object) {
-            return engine::TapOutcome::NotFound;
-        }
-        const engine::Vec2 point =
-            object->GetComponent<engine::RectTransform>()->ScreenRect().center();
-        return eng().system<engine::InputRouter>().TapAt(point.x, point.y);
-    }
-    void RealSeconds(double seconds) { Frames(static_cast<int>(seconds * kFramesPerSecond)); }
     bool Loading() { return SceneController::Instance(eng())->isChanging(); }
-    void Play() {
-        ASSERT_EQ(TapAt("MainStateMachine/TargetState/Window/TargetPlayButton"),
-                  engine::TapOutcome::Ui);
-        Frames(1);
-    }
     void Win() {
         StartLevelWithScreens(MakeLevel(2, 0, {}));
         Play();

@@ -33,20 +33,6 @@ protected:
         ads_->ready = false;
     }
 
-    engine::GameObject* At(const std::string& path) const {
-        return screens_.canvas->FindChild(path);
-    }
-    // Taps the middle of the element at `path` (under the screens' canvas) at its screen point.
-    engine::TapOutcome TapAt(const std::string& path) {
-        engine::GameObject* object = At(path);
-        EXPECT_NE(object, nullptr) << path;
-        if (!object) {
-            return engine::TapOutcome::NotFound;
-        }
-        const engine::Vec2 point =
-            object->GetComponent<engine::RectTransform>()->ScreenRect().center();
-        return eng().system<engine::InputRouter>().TapAt(point.x, point.y);
-    }
     std::string TextAt(const std::string& path) const {
         engine::GameObject* object = At(path);
         const engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
@@ -56,12 +42,6 @@ protected:
         engine::GameObject* object = At(path);
         return object && object->activeInHierarchy();
     }
-    void Play() {
-        ASSERT_EQ(TapAt("MainStateMachine/TargetState/Window/TargetPlayButton"),
-                  engine::TapOutcome::Ui);
-        Frames(1);
-    }
-    void RealSeconds(double seconds) { Frames(static_cast<int>(seconds * kFramesPerSecond)); }
     void GiveFreeSecondChanceAlready() {
         save().tutorialsData.push_back(SecondChanceState::kFreeGivenMark);
     }
